@@ -1,0 +1,22 @@
+#include "ScriptedPrompter.h"
+
+namespace tv {
+
+void ScriptedPrompter::Tell(const std::string& text) { m_texts.push_back(text); }
+
+bool ScriptedPrompter::AskYesNo(const std::string& question) {
+    m_questions.push_back(question);
+    if (m_answers.empty()) {
+        return false;
+    }
+    const bool answer = m_answers.front();
+    m_answers.pop_front();
+    return answer;
+}
+
+void ScriptedPrompter::Forget() {
+    m_texts.clear();
+    m_questions.clear();
+}
+
+}  // namespace tv
