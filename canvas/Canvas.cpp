@@ -1,0 +1,171 @@
+#include "Canvas.h"
+
+#include <climits>
+#include <utility>
+
+#include "Prompter.h"
+#include "Surface.h"
+
+namespace tv {
+
+namespace {
+
+constexpr const char* kAddLayerFailed = "Add layer failed.";
+
+std::unique_ptr<DrawAgent> CreateLayerAgent(Surface* target) {
+    auto agent = DrawAgent::Create(target);
+    if (agent) {
+        agent->SetSmoothingMode(SmoothingMode::AntiAlias);
+        agent->SetCompositingMode(CompositingMode::SourceOver);
+    }
+    return agent;
+}
+
+int ToSize(unsigned value) {
+    return value > INT_MAX ? 0 : static_cast<int>(value);
+}
+
+}  // namespace
+
+Canvas::Canvas(Prompter& prompter) : m_prompter(prompter) {}
+
+Canvas::~Canvas() {
+    DeleteAllLayers();
+}
+
+void Canvas::Init(unsigned newPageWidth, unsigned newPageHeight, unsigned layerCapacity,
+                  unsigned newUndoDepth) {
+    DeleteAllLayers();
+    pageWidth = newPageWidth;
+    pageHeight = newPageHeight;
+    capacity = layerCapacity;
+    undoDepth = newUndoDepth;
+    layers.clear();
+    labelAgents.clear();
+    pictureAgents.clear();
+    layers.resize(capacity);
+    labelAgents.resize(capacity);
+    pictureAgents.resize(capacity);
+    activeLayerIndex = 0;
+}
+
+void Canvas::Reset() {
+    DeleteAllLayers();
+    activeLayerIndex = 0;
+    layerWindowStale = true;
+}
+
+void Canvas::DeleteEntry(int index) {
+    pictureAgents[index].reset();
+    labelAgents[index].reset();
+    layers[index].reset();
+}
+
+void Canvas::DeleteAllLayers() {
+    for (int index = 0; index < static_cast<int>(layerCount); ++index) {
+        DeleteEntry(index);
+    }
+    layerCount = 0;
+}
+
+bool Canvas::AddLayer() {
+    if (layerCount >= capacity) {
+        m_prompter.Tell(kAddLayerFailed);
+        return false;
+    }
+    auto layer = Layer::Create(referenceAgent, ToSize(pageWidth), ToSize(pageHeight));
+    if (!layer) {
+        m_prompter.Tell(kAddLayerFailed);
+        return false;
+    }
+    auto pictureAgent = CreateLayerAgent(layer->GetPicture());
+    auto labelAgent = DrawAgent::Create(layer->GetLabel());
+    if (labelAgent) {
+        labelAgent->Clear(MakeColor(255, 255, 255, 255));
+        labelAgent->SetSmoothingMode(SmoothingMode::AntiAlias);
+        labelAgent->SetCompositingMode(CompositingMode::SourceOver);
+    }
+    if (!pictureAgent || !labelAgent) {
+        m_prompter.Tell(kAddLayerFailed);
+        return false;
+    }
+    layers[layerCount] = std::move(layer);
+    pictureAgents[layerCount] = std::move(pictureAgent);
+    labelAgents[layerCount] = std::move(labelAgent);
+    ++layerCount;
+    return true;
+}
+
+bool Canvas::DeleteLayer(int index) {
+    if (layerCount < 2 || !IsInUse(index)) {
+        return false;
+    }
+    for (int k = index; k + 1 < static_cast<int>(layerCount); ++k) {
+        SwapLayers(k, k + 1);
+    }
+    DeleteEntry(static_cast<int>(layerCount) - 1);
+    --layerCount;
+    return true;
+}
+
+bool Canvas::SwapLayers(int i, int j) {
+    if (!IsInUse(i) || !IsInUse(j)) {
+        return false;
+    }
+    std::swap(layers[i], layers[j]);
+    std::swap(pictureAgents[i], pictureAgents[j]);
+    std::swap(labelAgents[i], labelAgents[j]);
+    return true;
+}
+
+bool Canvas::MoveLayerDown(int index) {
+    return index >= 0 && index + 1 < static_cast<int>(layerCount) && SwapLayers(index, index + 1);
+}
+
+bool Canvas::MoveLayerUp(int index) {
+    return index >= 1 && index < static_cast<int>(layerCount) && SwapLayers(index, index - 1);
+}
+
+Layer* Canvas::GetLayer(int index) const {
+    return IsInUse(index) ? layers[index].get() : nullptr;
+}
+
+DrawAgent* Canvas::GetPictureAgent(int index) const {
+    return IsInUse(index) ? pictureAgents[index].get() : nullptr;
+}
+
+DrawAgent* Canvas::GetLabelAgent(int index) const {
+    return IsInUse(index) ? labelAgents[index].get() : nullptr;
+}
+
+DirtyRect Canvas::PaintSegment(bool first) {
+    Layer* layer = GetActiveLayer();
+    DrawAgent* agent = GetActivePictureAgent();
+    if (!layer || !agent) {
+        return DirtyRect{};
+    }
+    return m_stroke.PaintSegment(first, penState, *agent, *layer->GetPicture());
+}
+
+DirtyRect Canvas::FlushSamples() {
+    Layer* layer = GetActiveLayer();
+    DrawAgent* agent = GetActivePictureAgent();
+    if (!layer || !agent) {
+        return DirtyRect{};
+    }
+    return m_stroke.FlushSamples(penState, *agent, *layer->GetPicture());
+}
+
+void Canvas::PaintLabelSegment(bool first) {
+    if (DrawAgent* label = GetActiveLabelAgent()) {
+        m_stroke.PaintLabelSegment(first, penState, *label);
+    }
+}
+
+void Canvas::FlushLabelSamples() {
+    if (DrawAgent* label = GetActiveLabelAgent()) {
+        m_stroke.FlushLabelSamples(penState, *label);
+    }
+}
+
+}  // namespace tv

@@ -1,0 +1,109 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "DrawAgent.h"
+#include "Layer.h"
+#include "PenState.h"
+#include "Rect.h"
+#include "StrokePainter.h"
+
+namespace tv {
+
+class Prompter;
+
+// One page: its size, the stack of layers with a drawing context per picture and per label, the
+// active layer, the working brush and the stroke in progress. Layer 0 is the front of the page;
+// new layers go to the back. For every index below the count the layer and its two agents exist
+// and move together; every entry at or above the count is empty.
+class Canvas {
+  public:
+    explicit Canvas(Prompter& prompter);
+    virtual ~Canvas();
+    Canvas(const Canvas&) = delete;
+    Canvas& operator=(const Canvas&) = delete;
+
+    // Sets the page size and the layer capacity, which stays fixed from then on, and empties the
+    // stack.
+    void Init(unsigned pageWidth, unsigned pageHeight, unsigned layerCapacity, unsigned undoDepth);
+    // Back to no layers; the page size stays.
+    void Reset();
+
+    // Appends a transparent layer with a white label behind all others; tells "Add layer
+    // failed." when the stack is full or memory runs out.
+    bool AddLayer();
+    // Refuses to delete the last layer. The layers behind the deleted one move forward.
+    bool DeleteLayer(int index);
+    bool SwapLayers(int i, int j);
+    // One step towards the back.
+    bool MoveLayerDown(int index);
+    // One step towards the front.
+    bool MoveLayerUp(int index);
+
+    unsigned GetLayerCount() const { return layerCount; }
+    unsigned GetCapacity() const { return capacity; }
+    const std::vector<std::unique_ptr<Layer>>& GetLayers() const { return layers; }
+    Layer* GetLayer(int index) const;
+    Layer* GetActiveLayer() const { return GetLayer(activeLayerIndex); }
+    int GetActiveLayerIndex() const { return activeLayerIndex; }
+    // No range check: callers pass 0..count - 1.
+    void SetActiveLayerIndex(int index) { activeLayerIndex = index; }
+    DrawAgent* GetPictureAgent(int index) const;
+    DrawAgent* GetLabelAgent(int index) const;
+    DrawAgent* GetActivePictureAgent() const { return GetPictureAgent(activeLayerIndex); }
+    DrawAgent* GetActiveLabelAgent() const { return GetLabelAgent(activeLayerIndex); }
+
+    unsigned GetPageWidth() const { return pageWidth; }
+    unsigned GetPageHeight() const { return pageHeight; }
+    void SetPageWidth(unsigned width) { pageWidth = width; }
+    void SetPageHeight(unsigned height) { pageHeight = height; }
+    void SetReferenceAgent(const DrawAgent* agent) { referenceAgent = agent; }
+
+    bool IsCompositeStale() const { return compositeStale; }
+    void SetCompositeStale(bool stale) { compositeStale = stale; }
+    bool IsLayerWindowStale() const { return layerWindowStale; }
+    void SetLayerWindowStale(bool stale) { layerWindowStale = stale; }
+
+    PenState& GetPenState() { return penState; }
+    const PenState& GetPenState() const { return penState; }
+    Prompter& GetPrompter() const { return m_prompter; }
+
+    // Strokes on the active layer's picture, and handwriting on its label.
+    void SetPressureScale(unsigned scale) { m_stroke.SetPressureScale(scale); }
+    unsigned GetPressureScale() const { return m_stroke.GetPressureScale(); }
+    void UpdateTipState() { m_stroke.UpdateTipState(penState); }
+    const TipState& GetTipState() const { return m_stroke.GetTipState(); }
+    int GetDabAlpha() const { return m_stroke.GetDabAlpha(); }
+    DirtyRect PaintSegment(bool first);
+    DirtyRect FlushSamples();
+    void PaintLabelSegment(bool first);
+    void FlushLabelSamples();
+    void QueueSample(int x, int y, int pressure) { m_stroke.QueueSample(x, y, pressure); }
+    void SetQueuedSampleCount(int count) { m_stroke.SetQueuedSampleCount(count); }
+    int GetQueuedSampleCount() const { return m_stroke.GetQueuedSampleCount(); }
+
+  private:
+    bool IsInUse(int index) const { return index >= 0 && index < static_cast<int>(layerCount); }
+    void DeleteEntry(int index);
+    void DeleteAllLayers();
+
+    Prompter& m_prompter;
+    bool compositeStale = false;
+    bool layerWindowStale = true;
+    int activeLayerIndex = 0;
+    unsigned layerCount = 0;
+    unsigned pageWidth = 0;
+    unsigned pageHeight = 0;
+    unsigned capacity = 0;
+    unsigned undoDepth = 0;
+    // Sized once to the capacity; agents are always released before the layer they draw on.
+    std::vector<std::unique_ptr<Layer>> layers;
+    std::vector<std::unique_ptr<DrawAgent>> labelAgents;
+    std::vector<std::unique_ptr<DrawAgent>> pictureAgents;
+    const DrawAgent* referenceAgent = nullptr;
+    PenState penState;
+    StrokePainter m_stroke;
+};
+
+}  // namespace tv

@@ -1,0 +1,98 @@
+#include "DabPainter.h"
+
+#include <cmath>
+#include <cstdint>
+
+#include "BrushKind.h"
+#include "DrawAgent.h"
+#include "Surface.h"
+
+namespace tv {
+
+namespace {
+
+Color WithAlpha(Color color, int alpha) {
+    return MakeColor(alpha, RedOf(color), GreenOf(color), BlueOf(color));
+}
+
+// The pixels a float box touches; nothing for sizes that are not finite.
+Rect BoundsOf(float left, float top, float right, float bottom) {
+    constexpr float kLimit = 1e9f;
+    if (!(left > -kLimit && top > -kLimit && right < kLimit && bottom < kLimit)) {
+        return Rect{};
+    }
+    const int x = static_cast<int>(std::floor(left));
+    const int y = static_cast<int>(std::floor(top));
+    return Rect{x, y, static_cast<int>(std::ceil(right)) - x,
+                static_cast<int>(std::ceil(bottom)) - y};
+}
+
+}  // namespace
+
+int DabPainter::MainDabAlpha(int kind, int alpha) {
+    switch (kind) {
+        case Pencil:
+        case EasternBrush:
+            return alpha / 2;
+        case SoftBrush:
+        case WaterColor:
+            return alpha;
+        case Pen:
+            return alpha / 4;
+        default:
+            return alpha / 5;
+    }
+}
+
+Rect DabPainter::PaintDab(DrawAgent& agent, [[maybe_unused]] Surface& picture, int kind,
+                          Color color, int alpha, float x, float y, float width,
+                          float height) const {
+    float margin = 0;
+    if (kind == EasternBrush) {
+        margin = 2;
+        agent.FillEllipse(WithAlpha(color, HaloAlpha(alpha)), x - width / 2 - margin,
+                          y - height / 2 - margin, width + 2 * margin, height + 2 * margin);
+    }
+    agent.FillEllipse(WithAlpha(color, MainDabAlpha(kind, alpha)), x - width / 2, y - height / 2,
+                      width, height);
+    return BoundsOf(x - width / 2 - margin, y - height / 2 - margin, x + width / 2 + margin,
+                    y + height / 2 + margin);
+}
+
+Rect DabPainter::EraseDab([[maybe_unused]] DrawAgent& agent, Surface& picture, int alpha, float x,
+                          float y, float width, float height) const {
+    if (!(width >= 0 && height >= 0)) {
+        return Rect{};
+    }
+    float left = x - width / 2;
+    float top = y - height / 2;
+    if (left < 0) {
+        left = 0;
+    }
+    if (top < 0) {
+        top = 0;
+    }
+    if (left + width > static_cast<float>(picture.Width()) ||
+        top + height > static_cast<float>(picture.Height())) {
+        return Rect{};
+    }
+    const Rect box{static_cast<int>(left), static_cast<int>(top), static_cast<int>(width),
+                   static_cast<int>(height)};
+    LockedBits bits;
+    if (!picture.LockBits(box, kLockReadWrite, &bits)) {
+        return Rect{};
+    }
+    // Subtracting from the whole word lowers alpha and keeps the colour while alpha exceeds the
+    // dab alpha; at or below it the pixel is cleared.
+    const std::uint32_t floor = static_cast<std::uint32_t>(alpha) << 24;
+    for (int row = 0; row < box.height; ++row) {
+        std::uint32_t* pixel = bits.pixels + static_cast<std::ptrdiff_t>(row) * bits.stride;
+        for (int column = 0; column < box.width; ++column) {
+            pixel[column] = pixel[column] > floor ? pixel[column] - floor : 0;
+        }
+    }
+    picture.UnlockBits(bits);
+    return box;
+}
+
+}  // namespace tv

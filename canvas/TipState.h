@@ -1,0 +1,30 @@
+#pragma once
+
+namespace tv {
+
+class PenState;
+
+// The dab size and opacity limits of one stroke, fixed at its start from the working brush.
+struct TipState {
+    unsigned pressureDivisor = 0;
+    unsigned tipMaxWidth = 0;
+    unsigned tipMaxHeight = 0;
+    unsigned tipMinWidth = 0;
+    unsigned tipMinHeight = 0;
+    int minAlpha = 0;
+    int maxAlpha = 0;
+
+    // The ratio is width:height in percent: below 100 narrows the dab, above 100 flattens it.
+    // Hardness is the share of the pressure range that reaches the full tip.
+    static TipState FromBrush(const PenState& pen, unsigned pressureScale);
+
+    // Raw pressure to percent, 0..100; a divisor of 0 counts as full pressure.
+    int PressurePercent(int rawPressure) const;
+    float WidthAt(int percent) const;
+    float HeightAt(int percent) const;
+    int AlphaAt(int percent) const;
+    // Dabs are stamped half a pixel apart for small tips, a pixel apart for larger ones.
+    float Spacing() const { return tipMaxWidth <= 10 ? 0.5f : 1.0f; }
+};
+
+}  // namespace tv

@@ -1,0 +1,130 @@
+#include "ScriptRunner.h"
+
+#include "PamWriter.h"
+
+namespace tv {
+
+namespace {
+
+// Label handwriting ignores pressure; the pad hands every sample in at full percent.
+constexpr int kLabelPressure = 100;
+
+}  // namespace
+
+ScriptRunner::ScriptRunner(Prompter& prompter) : m_prompter(prompter) {}
+
+bool ScriptRunner::Run(const StrokeScript& script) {
+    for (const ScriptLine& line : script.Lines()) {
+        if (!RunLine(line)) {
+            m_pending.clear();
+            return false;
+        }
+    }
+    return true;
+}
+
+bool ScriptRunner::Fail(const ScriptLine& line, const std::string& message) {
+    m_error = "line " + std::to_string(line.number) + ": " + message;
+    return false;
+}
+
+bool ScriptRunner::NeedsPage(const ScriptLine& line) {
+    return m_canvas ? true : Fail(line, line.command + " needs a page: start with 'page W H'");
+}
+
+bool ScriptRunner::NeedsLayer(const ScriptLine& line) {
+    if (!NeedsPage(line)) {
+        return false;
+    }
+    if (m_canvas->GetActiveLayer()) {
+        return true;
+    }
+    return Fail(line, "the active layer " + std::to_string(m_canvas->GetActiveLayerIndex()) +
+                          " does not exist");
+}
+
+bool ScriptRunner::NewPage(const ScriptLine& line) {
+    m_canvas = std::make_unique<Canvas>(m_prompter);
+    m_canvas->Init(static_cast<unsigned>(line.numbers[0]), static_cast<unsigned>(line.numbers[1]),
+                   kLayerCapacity, kUndoDepth);
+    if (!m_canvas->AddLayer()) {
+        m_engineFailed = true;
+        return Fail(line, "no page of that size can be made");
+    }
+    return true;
+}
+
+void ScriptRunner::PenDown(int x, int y, int pressure) {
+    PenState& pen = m_canvas->GetPenState();
+    pen.SetPoint(x, y);
+    pen.SetPressure(pressure);
+    pen.CommitPressure();
+    pen.CommitPoint();
+    m_canvas->QueueSample(x, y, pressure);
+    m_canvas->PaintSegment(true);
+}
+
+void ScriptRunner::LabelDown(int x, int y) {
+    PenState& pen = m_canvas->GetPenState();
+    pen.SetPoint(x, y);
+    pen.SetPressure(kLabelPressure);
+    pen.CommitPressure();
+    pen.CommitPoint();
+    m_canvas->QueueSample(x, y, kLabelPressure);
+    m_canvas->PaintLabelSegment(true);
+}
+
+bool ScriptRunner::RunLine(const ScriptLine& line) {
+    const std::string& command = line.command;
+    const std::vector<int>& n = line.numbers;
+    if (command == "page") {
+        return NewPage(line);
+    }
+    if (!NeedsPage(line)) {
+        return false;
+    }
+    PenState& pen = m_canvas->GetPenState();
+    if (command == "layer") {
+        if (!m_canvas->AddLayer()) {
+            m_engineFailed = true;
+            return Fail(line, "no layer could be added");
+        }
+    } else if (command == "active") {
+        if (n[0] >= static_cast<int>(m_canvas->GetLayerCount())) {
+            return Fail(line, "there is no layer " + std::to_string(n[0]) + " (the page has " +
+                                  std::to_string(m_canvas->GetLayerCount()) + ")");
+        }
+        m_canvas->SetActiveLayerIndex(n[0]);
+    } else if (command == "scale") {
+        m_canvas->SetPressureScale(static_cast<unsigned>(n[0]));
+    } else if (command == "brush") {
+        pen.SetKind(n[0]);
+        for (int index = 0; index < kBrushParamCount; ++index) {
+            pen.SetParam(index, n[index + 1]);
+        }
+    } else if (command == "color") {
+        pen.SetColor(MakeColor(n[0], n[1], n[2], n[3]));
+    } else if (command == "down" || command == "label-down") {
+        if (!NeedsLayer(line)) {
+            return false;
+        }
+        command == "down" ? PenDown(n[0], n[1], n[2]) : LabelDown(n[0], n[1]);
+    } else if (command == "move") {
+        m_canvas->QueueSample(n[0], n[1], n[2]);
+    } else if (command == "label-move") {
+        m_canvas->QueueSample(n[0], n[1], kLabelPressure);
+    } else if (command == "flush" || command == "label-flush") {
+        if (!NeedsLayer(line)) {
+            return false;
+        }
+        command == "flush" ? static_cast<void>(m_canvas->FlushSamples())
+                           : m_canvas->FlushLabelSamples();
+    } else if (command == "up" || command == "label-up") {
+        m_canvas->SetQueuedSampleCount(0);
+    } else if (command == "save-pam") {
+        m_pending.push_back(PendingFile{line.path, PamWriter::EncodePage(*m_canvas)});
+    }
+    return true;
+}
+
+}  // namespace tv

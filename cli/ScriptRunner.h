@@ -1,0 +1,54 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Canvas.h"
+#include "StrokeScript.h"
+
+namespace tv {
+
+class Prompter;
+
+// A file the script asked for, held back until the whole script has run, so that a failing
+// line leaves nothing written.
+struct PendingFile {
+    std::string path;
+    std::string bytes;
+};
+
+// Runs a parsed stroke script on a page of its own.
+class ScriptRunner {
+  public:
+    static constexpr unsigned kLayerCapacity = 100;
+    static constexpr unsigned kUndoDepth = 30;
+
+    explicit ScriptRunner(Prompter& prompter);
+
+    // False with Error() set at the first line that cannot run; Failed() tells a failure of the
+    // engine (reported through the prompter) from a line that makes no sense here.
+    bool Run(const StrokeScript& script);
+
+    const std::string& Error() const { return m_error; }
+    bool EngineFailed() const { return m_engineFailed; }
+    const std::vector<PendingFile>& PendingFiles() const { return m_pending; }
+    const Canvas* GetCanvas() const { return m_canvas.get(); }
+
+  private:
+    bool RunLine(const ScriptLine& line);
+    bool NewPage(const ScriptLine& line);
+    bool NeedsPage(const ScriptLine& line);
+    bool NeedsLayer(const ScriptLine& line);
+    void PenDown(int x, int y, int pressure);
+    void LabelDown(int x, int y);
+    bool Fail(const ScriptLine& line, const std::string& message);
+
+    Prompter& m_prompter;
+    std::unique_ptr<Canvas> m_canvas;
+    std::vector<PendingFile> m_pending;
+    std::string m_error;
+    bool m_engineFailed = false;
+};
+
+}  // namespace tv
