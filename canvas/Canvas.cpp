@@ -21,17 +21,13 @@ std::unique_ptr<DrawAgent> CreateLayerAgent(Surface* target) {
     return agent;
 }
 
-int ToSize(unsigned value) {
-    return value > INT_MAX ? 0 : static_cast<int>(value);
-}
+int ToSize(unsigned value) { return value > INT_MAX ? 0 : static_cast<int>(value); }
 
 }  // namespace
 
 Canvas::Canvas(Prompter& prompter) : m_prompter(prompter) {}
 
-Canvas::~Canvas() {
-    DeleteAllLayers();
-}
+Canvas::~Canvas() { DeleteAllLayers(); }
 
 void Canvas::Init(unsigned newPageWidth, unsigned newPageHeight, unsigned layerCapacity,
                   unsigned newUndoDepth) {
@@ -126,9 +122,7 @@ bool Canvas::MoveLayerUp(int index) {
     return index >= 1 && index < static_cast<int>(layerCount) && SwapLayers(index, index - 1);
 }
 
-Layer* Canvas::GetLayer(int index) const {
-    return IsInUse(index) ? layers[index].get() : nullptr;
-}
+Layer* Canvas::GetLayer(int index) const { return IsInUse(index) ? layers[index].get() : nullptr; }
 
 DrawAgent* Canvas::GetPictureAgent(int index) const {
     return IsInUse(index) ? pictureAgents[index].get() : nullptr;

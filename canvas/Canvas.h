@@ -18,7 +18,7 @@ class Prompter;
 // new layers go to the back. For every index below the count the layer and its two agents exist
 // and move together; every entry at or above the count is empty.
 class Canvas {
-  public:
+public:
     explicit Canvas(Prompter& prompter);
     virtual ~Canvas();
     Canvas(const Canvas&) = delete;
@@ -83,7 +83,7 @@ class Canvas {
     void SetQueuedSampleCount(int count) { m_stroke.SetQueuedSampleCount(count); }
     int GetQueuedSampleCount() const { return m_stroke.GetQueuedSampleCount(); }
 
-  private:
+private:
     bool IsInUse(int index) const { return index >= 0 && index < static_cast<int>(layerCount); }
     void DeleteEntry(int index);
     void DeleteAllLayers();

@@ -10,7 +10,7 @@ class Surface;
 
 // Stamps single dabs. Stateless: strokes keep their state in the stroke painter.
 class DabPainter {
-  public:
+public:
     virtual ~DabPainter() = default;
 
     // A solid anti-aliased ellipse centred on (x, y) in the colour's red, green and blue, with the

@@ -18,8 +18,6 @@ Layer::Layer(std::unique_ptr<Surface> newLabel, std::unique_ptr<Surface> newPict
 
 Layer::~Layer() = default;
 
-void Layer::SetPicture(std::unique_ptr<Surface> newPicture) {
-    picture = std::move(newPicture);
-}
+void Layer::SetPicture(std::unique_ptr<Surface> newPicture) { picture = std::move(newPicture); }
 
 }  // namespace tv

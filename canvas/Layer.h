@@ -9,7 +9,7 @@ class Surface;
 
 // One layer of the page: its picture, its handwritten label and whether the view shows it.
 class Layer {
-  public:
+public:
     static constexpr int kLabelWidth = 180;
     static constexpr int kLabelHeight = 60;
 
@@ -24,7 +24,7 @@ class Layer {
     bool IsVisible() const { return visible; }
     void SetVisible(bool value) { visible = value; }
 
-  private:
+private:
     Layer(std::unique_ptr<Surface> newLabel, std::unique_ptr<Surface> newPicture);
 
     bool visible = true;

@@ -14,7 +14,7 @@ struct PagePoint {
 // The working brush: the current brush's six parameters and kind, the painting colour, and the
 // current and previous pen sample.
 class PenState {
-  public:
+public:
     virtual ~PenState() = default;
 
     // Index 0..5 a parameter, 6 the kind, -1 for any other index.
@@ -38,7 +38,7 @@ class PenState {
     void CommitPoint() { prevPoint = point; }
     void CommitPressure() { prevPressure = pressure; }
 
-  private:
+private:
     // The last parameter and the kind are filled by the brush selection made at start-up, before
     // any stroke; they start at values that paint nothing surprising.
     int params[kBrushParamCount] = {10, 3, 0, 0, 0, 0};

@@ -27,7 +27,7 @@ struct WalkEnd {
 // segment or the stroke's first dab holds it). Pressure runs linearly from start to end, in
 // percent steps of dp per pixel, truncated.
 class SegmentWalk {
-  public:
+public:
     SegmentWalk(const TipState& tip, WalkEnd from, WalkEnd to);
 
     // The percent of the end with the larger coordinate along the walk: it sets the opacity of
@@ -39,7 +39,7 @@ class SegmentWalk {
     template <typename StampFn>
     int ForEachDab(StampFn&& stamp) const;
 
-  private:
+private:
     const TipState& m_tip;
     WalkEnd m_from;
     WalkEnd m_to;

@@ -16,7 +16,7 @@ class Surface;
 // Turns queued pen samples into dabs on a picture, and handwriting into strokes on a label.
 // Samples are only queued by the input handlers; the next repaint paints them all in one pass.
 class StrokePainter {
-  public:
+public:
     static constexpr int kQueueCapacity = 128;
 
     void SetPressureScale(unsigned scale) { pressureScale = scale; }
@@ -43,7 +43,7 @@ class StrokePainter {
     int GetQueuedSampleCount() const { return m_queuedCount; }
     const PenSample& GetQueuedSample(int index) const { return m_queue[index]; }
 
-  private:
+private:
     Rect StampDab(const PenState& pen, DrawAgent& agent, Surface& picture, float x, float y,
                   float width, float height) const;
     Rect PaintWalk(const PenState& pen, DrawAgent& agent, Surface& picture);

@@ -8,14 +8,10 @@ namespace tv {
 
 namespace {
 
-unsigned NonNegative(long long value) {
-    return value < 0 ? 0u : static_cast<unsigned>(value);
-}
+unsigned NonNegative(long long value) { return value < 0 ? 0u : static_cast<unsigned>(value); }
 
 // (200 - ratio) percent of a size for flattened tips, ratio percent for narrowed ones.
-unsigned Scaled(long long size, long long percent) {
-    return NonNegative(percent * size / 100);
-}
+unsigned Scaled(long long size, long long percent) { return NonNegative(percent * size / 100); }
 
 }  // namespace
 

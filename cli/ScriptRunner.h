@@ -20,7 +20,7 @@ struct PendingFile {
 
 // Runs a parsed stroke script on a page of its own.
 class ScriptRunner {
-  public:
+public:
     static constexpr unsigned kLayerCapacity = 100;
     static constexpr unsigned kUndoDepth = 30;
 
@@ -35,7 +35,7 @@ class ScriptRunner {
     const std::vector<PendingFile>& PendingFiles() const { return m_pending; }
     const Canvas* GetCanvas() const { return m_canvas.get(); }
 
-  private:
+private:
     bool RunLine(const ScriptLine& line);
     bool NewPage(const ScriptLine& line);
     bool NeedsPage(const ScriptLine& line);

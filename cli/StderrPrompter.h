@@ -7,7 +7,7 @@ namespace tv {
 // The headless tool's messages go to stderr; there is nobody to answer questions, so they are
 // answered No, which abandons whatever asked.
 class StderrPrompter : public Prompter {
-  public:
+public:
     void Tell(const std::string& text) override;
     bool AskYesNo(const std::string& question) override;
 };

@@ -16,14 +16,14 @@ struct ScriptLine {
 
 // A parsed stroke script: one command a line, '#' starts a comment, blank lines are skipped.
 class StrokeScript {
-  public:
+public:
     // False with a message naming the line when any line is bad; nothing is parsed then.
     bool Parse(const std::string& text);
 
     const std::vector<ScriptLine>& Lines() const { return m_lines; }
     const std::string& Error() const { return m_error; }
 
-  private:
+private:
     bool ParseLine(int number, const std::string& line);
 
     std::vector<ScriptLine> m_lines;
