@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "Canvas.h"
+#include "PamImage.h"
+#include "ScriptedPrompter.h"
+#include "Surface.h"
+
+namespace tv {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RunResult {
+    int exitCode = -1;
+    std::string stderrText;
+};
+
+class ReplayCommandTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        directory = fs::temp_directory_path() /
+                    ("tv-replay-" + std::string(info->name()) + "-" + std::to_string(getpid()));
+        fs::remove_all(directory);
+        fs::create_directories(directory);
+    }
+    void TearDown() override { fs::remove_all(directory); }
+
+    std::string WriteScript(const std::string& text) {
+        const fs::path path = directory / "script.tvs";
+        std::ofstream(path) << text;
+        return path.string();
+    }
+
+    RunResult Replay(const std::string& scriptPath) {
+        const fs::path errors = directory / "stderr.txt";
+        const std::string command = "cd '" + directory.string() + "' && '" + TV_BATCH_TOOL +
+                                    "' replay '" + scriptPath + "' 2>'" + errors.string() + "'";
+        const int status = std::system(command.c_str());
+        RunResult result;
+        result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        result.stderrText = ReadFileBytes(errors.string());
+        return result;
+    }
+
+    fs::path directory;
+};
+
+TEST_F(ReplayCommandTest, ExampleScriptWritesEveryLayerThenEveryLabel) {
+    const RunResult result = Replay(std::string(TV_EXAMPLES_DIR) + "/first-strokes.tvs");
+    ASSERT_EQ(result.exitCode, 0) << result.stderrText;
+    std::vector<PamImage> images;
+    ASSERT_TRUE(ReadPamImages(ReadFileBytes((directory / "first-strokes.pam").string()), &images));
+    ASSERT_EQ(images.size(), 4u);
+    for (int index : {0, 1}) {
+        EXPECT_EQ(images[index].width, 320);
+        EXPECT_EQ(images[index].height, 200);
+        EXPECT_EQ(images[index + 2].width, 180);
+        EXPECT_EQ(images[index + 2].height, 60);
+    }
+    // The pencil line on the front layer, the red wave behind it, erased where the eraser went.
+    EXPECT_GT(images[0].At(160, 40, 3), 0);
+    EXPECT_NEAR(images[1].At(100, 110, 0), 200, 2);
+    EXPECT_GT(images[1].At(100, 110, 3), 100);
+    EXPECT_GT(images[1].At(130, 132, 3), 100);
+    EXPECT_EQ(images[1].At(150, 146, 3), 0);
+    // Handwriting on the front layer's label; the second label stays white.
+    EXPECT_LT(images[2].At(60, 40, 1), 128);
+    EXPECT_EQ(images[3].At(60, 40, 1), 255);
+}
+
+// The tool drives the page exactly as the window does: the same calls in the same order give
+// the same pixels.
+TEST_F(ReplayCommandTest, ReplayMatchesTheSameCallsMadeDirectly) {
+    const std::string script = WriteScript(
+        "page 48 32\nscale 1000\nbrush 4 9 2 150 50 220 40\ncolor 255 10 200 30\n"
+        "down 5 5 100\nmove 20 9 700\nmove 40 25 300\nflush\nup\nsave-pam out.pam\n");
+    ASSERT_EQ(Replay(script).exitCode, 0);
+    std::vector<PamImage> images;
+    ASSERT_TRUE(ReadPamImages(ReadFileBytes((directory / "out.pam").string()), &images));
+    ASSERT_EQ(images.size(), 2u);
+
+    ScriptedPrompter prompter;
+    Canvas canvas(prompter);
+    canvas.Init(48, 32, 100, 30);
+    ASSERT_TRUE(canvas.AddLayer());
+    canvas.SetPressureScale(1000);
+    PenState& pen = canvas.GetPenState();
+    pen.SetKind(EasternBrush);
+    const int params[] = {9, 2, 150, 50, 220, 40};
+    for (int index = 0; index < kBrushParamCount; ++index) {
+        pen.SetParam(index, params[index]);
+    }
+    pen.SetColor(MakeColor(255, 10, 200, 30));
+    pen.SetPoint(5, 5);
+    pen.SetPressure(100);
+    pen.CommitPressure();
+    pen.CommitPoint();
+    canvas.QueueSample(5, 5, 100);
+    canvas.PaintSegment(true);
+    canvas.QueueSample(20, 9, 700);
+    canvas.QueueSample(40, 25, 300);
+    canvas.FlushSamples();
+
+    const Surface& picture = *canvas.GetLayer(0)->GetPicture();
+    int painted = 0;
+    for (int y = 0; y < 32; ++y) {
+        for (int x = 0; x < 48; ++x) {
+            const Color want = picture.GetPixel(x, y);
+            const Color got = MakeColor(images[0].At(x, y, 3), images[0].At(x, y, 0),
+                                        images[0].At(x, y, 1), images[0].At(x, y, 2));
+            ASSERT_EQ(got, want) << x << "," << y;
+            painted += AlphaOf(want) > 0;
+        }
+    }
+    EXPECT_GT(painted, 50);
+}
+
+TEST_F(ReplayCommandTest, BadLineStopsWithItsNumberAndWritesNothing) {
+    const std::string script =
+        WriteScript("page 10 10\nsave-pam early.pam\n# fine so far\nactive 3\n");
+    const RunResult result = Replay(script);
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_NE(result.stderrText.find("line 4"), std::string::npos) << result.stderrText;
+    EXPECT_FALSE(fs::exists(directory / "early.pam"));
+}
+
+TEST_F(ReplayCommandTest, MalformedLineIsRefusedBeforeAnythingRuns) {
+    const RunResult result = Replay(WriteScript("page 10 10\nsave-pam a.pam\ndown 1 2\n"));
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_NE(result.stderrText.find("line 3: down takes 3"), std::string::npos)
+        << result.stderrText;
+    EXPECT_FALSE(fs::exists(directory / "a.pam"));
+}
+
+TEST_F(ReplayCommandTest, PaintingWithoutAPageIsABadLine) {
+    const RunResult result = Replay(WriteScript("# no page\nflush\n"));
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_NE(result.stderrText.find("line 2"), std::string::npos) << result.stderrText;
+}
+
+TEST_F(ReplayCommandTest, PageThatCannotBeMadeFailsWithTheEnginesMessage) {
+    const RunResult result = Replay(WriteScript("page 999999 999999\nsave-pam big.pam\n"));
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(result.stderrText.find("Add layer failed."), std::string::npos) << result.stderrText;
+    EXPECT_FALSE(fs::exists(directory / "big.pam"));
+}
+
+TEST_F(ReplayCommandTest, UnwritableOutputFailsAndLeavesNoTemporaryFile) {
+    const RunResult result = Replay(WriteScript("page 4 4\nsave-pam missing/dir/out.pam\n"));
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(result.stderrText.find("cannot write missing/dir/out.pam"), std::string::npos)
+        << result.stderrText;
+    std::size_t entries = 0;
+    for (const auto& entry : fs::directory_iterator(directory)) {
+        entries +=
+            entry.path().filename() != "script.tvs" && entry.path().filename() != "stderr.txt";
+    }
+    EXPECT_EQ(entries, 0u);
+}
+
+}  // namespace
+}  // namespace tv
