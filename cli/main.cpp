@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "BrushesCommand.h"
 #include "ReplayCommand.h"
 
 namespace {
@@ -11,7 +12,8 @@ constexpr const char* kUsage =
     "Usage: tesselveller-batch COMMAND ARGUMENTS\n"
     "\n"
     "Commands:\n"
-    "  replay SCRIPT       paint the strokes of a stroke script onto a page\n";
+    "  replay SCRIPT       paint the strokes of a stroke script onto a page\n"
+    "  brushes PATH        load a custom brush library and print its ten slots\n";
 
 }  // namespace
 
@@ -25,6 +27,9 @@ int main(int argc, char** argv) {
     const std::vector<std::string> rest(args.begin() + 1, args.end());
     if (command == "replay" && rest.size() == 1) {
         return tv::RunReplayCommand(rest[0]);
+    }
+    if (command == "brushes" && rest.size() == 1) {
+        return tv::RunBrushesCommand(rest[0]);
     }
     std::fprintf(stderr, "tesselveller-batch: unknown command or wrong arguments: %s\n\n%s",
                  command.c_str(), kUsage);
