@@ -1,0 +1,93 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "Canvas.h"
+#include "DocumentSettings.h"
+#include "SaveFormat.h"
+
+namespace tv {
+
+class FileChooser;
+class Prompter;
+
+struct PageSize {
+    int width = 0;
+    int height = 0;
+    bool operator==(const PageSize&) const = default;
+};
+
+// The single document of the program: the page's Canvas, the file that Save writes to, the
+// title and the modified flag, and the file and page-size commands. It reaches the user only
+// through the prompter and the file chooser, and tells the windows about changes through
+// callbacks, so it runs without any window.
+class CvellDoc {
+public:
+    static constexpr const char* kUntitled = "Untitled";
+    static constexpr int kGrowStep = 300;
+
+    // The settings must outlive the document; the page size is read from them at every New.
+    CvellDoc(const DocumentSettings& settings, Prompter& prompter, FileChooser& chooser);
+    virtual ~CvellDoc();
+    CvellDoc(const CvellDoc&) = delete;
+    CvellDoc& operator=(const CvellDoc&) = delete;
+
+    Canvas& GetCanvas() { return canvas; }
+    const Canvas& GetCanvas() const { return canvas; }
+    PageSize GetPageSize() const { return PageSize{pageWidth, pageHeight}; }
+
+    // Commands of the File and Edit menus.
+    void OnFileNew();
+    void OnFileSave();
+    void OnFileSaveAs();
+    void OnIncreasePageWidth();
+    void OnIncreasePageHeight();
+
+    // Opens a file the way the Open command and the command line do: offers to save the current
+    // page, loads the file and, on success, makes it the current file, titled with its name.
+    bool OpenDocumentFile(const std::string& path);
+
+    bool OnNewDocument();
+    bool OnOpenDocument(const std::string& path);
+    bool OnSaveDocument(const std::string& path);
+    // Offers to save a modified page; there is no cancel, so the caller always goes on.
+    bool SaveModified();
+    bool ExportFlattened(const std::string& path, SaveFormat format);
+
+    bool IsModified() const { return m_modified; }
+    void SetModifiedFlag(bool modified);
+    const std::string& GetTitle() const { return m_title; }
+    void SetTitle(const std::string& title);
+    const std::string& GetCurrentFilePath() const { return currentFilePath; }
+
+    // Called after the title or the modified flag changed.
+    void SetTitleCallback(std::function<void()> callback) { m_titleChanged = std::move(callback); }
+    void SetModifiedCallback(std::function<void()> callback) {
+        m_modifiedChanged = std::move(callback);
+    }
+    // Called when the page was replaced or resized, so the views reset themselves.
+    void SetUpdateViewsCallback(std::function<void()> callback) {
+        m_updateViews = std::move(callback);
+    }
+
+private:
+    void UpdateAllViews();
+    void CopyPageSizeFromCanvas();
+    bool CanReadFile(const std::string& path);
+
+    const DocumentSettings& m_settings;
+    Prompter& m_prompter;
+    FileChooser& m_chooser;
+    Canvas canvas;
+    int pageWidth = 0;
+    int pageHeight = 0;
+    std::string currentFilePath;
+    std::string m_title;
+    bool m_modified = false;
+    std::function<void()> m_titleChanged;
+    std::function<void()> m_modifiedChanged;
+    std::function<void()> m_updateViews;
+};
+
+}  // namespace tv

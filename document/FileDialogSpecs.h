@@ -1,0 +1,12 @@
+#pragma once
+
+#include "FileChooser.h"
+
+namespace tv {
+
+// The dialog of the Open command: layered pages, and anything else the loader recognises.
+extern const FileDialogSpec kOpenDialogSpec;
+// The dialog of Save As: the extension of the chosen name picks the format.
+extern const FileDialogSpec kSaveAsDialogSpec;
+
+}  // namespace tv

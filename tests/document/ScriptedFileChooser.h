@@ -1,0 +1,35 @@
+#pragma once
+
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "FileChooser.h"
+
+namespace tv {
+
+// Answers file dialogs from a script (cancel once the script runs out) and records what each
+// dialog offered.
+class ScriptedFileChooser : public FileChooser {
+public:
+    std::optional<std::string> ChooseFile(const FileDialogSpec& spec) override {
+        m_offered.push_back(spec);
+        if (m_answers.empty()) {
+            return std::nullopt;
+        }
+        std::optional<std::string> answer = m_answers.front();
+        m_answers.pop_front();
+        return answer;
+    }
+
+    void QueuePath(const std::string& path) { m_answers.emplace_back(path); }
+    void QueueCancel() { m_answers.emplace_back(std::nullopt); }
+    const std::vector<FileDialogSpec>& Offered() const { return m_offered; }
+
+private:
+    std::deque<std::optional<std::string>> m_answers;
+    std::vector<FileDialogSpec> m_offered;
+};
+
+}  // namespace tv
