@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Canvas.h"
+#include "CaseName.h"
 #include "ScriptedPrompter.h"
 #include "Surface.h"
 
@@ -129,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, DeleteLayerTest,
                                            DeleteCase{"Back", 2, true, {1, 2}},
                                            DeleteCase{"PastTheBack", 3, false, {1, 2, 3}},
                                            DeleteCase{"Negative", -1, false, {1, 2, 3}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 
 struct MoveCase {
     const char* name;
@@ -155,7 +156,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, MoveLayerTest,
                                            MoveCase{"UpFromBack", false, 2, true, {1, 3, 2}},
                                            MoveCase{"UpFromFront", false, 0, false, {1, 2, 3}},
                                            MoveCase{"UpPastTheBack", false, 3, false, {1, 2, 3}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 
 TEST_F(LayerStackTest, SwapRefusesIndexesOutsideTheStack) {
     AddTaggedLayers(2);

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "CaseName.h"
 #include "PenState.h"
 #include "SegmentWalk.h"
 
@@ -56,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(Tips, SegmentWalkTest,
                                                 5.5, 6, 6.5, 7, 7.5, 8, 8.5, 9, 9.5, 10},
                                                {0,   0,   0.5, 0.5, 0.5, 1,   1,   1,   1,   1.5,
                                                 1.5, 1.5, 2,   2,   2,   2.5, 2.5, 2.5, 2.5, 3}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 
 TEST(SegmentWalk, PressureRisesLinearlyAlongTheWalk) {
     // Tip 2 at 0 %, 12 at 100 %, dp = 1000 per pixel: dab k has 10 k percent, so width 2 + k.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Canvas.h"
+#include "CaseName.h"
 #include "DabPainter.h"
 #include "ScriptedPrompter.h"
 #include "Surface.h"
@@ -153,7 +154,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, KindAlphaTest,
                                            KindAlphaCase{"Pen", Pen, 50},
                                            KindAlphaCase{"EmptySlot", EmptySlot, 40},
                                            KindAlphaCase{"Unknown", 42, 40}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 
 TEST_F(StrokeTest, EasternBrushLaysAHaloUnderTheDab) {
     EXPECT_EQ(DabPainter::HaloAlpha(200), 10);
@@ -200,7 +201,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, EraserArithmeticTest,
                                            EraseCase{"EqualToDabAlpha", 100, 100, 0},
                                            EraseCase{"ZeroDabAlpha", 90, 0, 90},
                                            EraseCase{"Opaque", 255, 255, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 
 TEST_F(StrokeTest, EraserBoxIsTheWholeRectangleNotAnEllipse) {
     canvas.GetPictureAgent(0)->Clear(MakeColor(255, 10, 20, 30));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "CaseName.h"
 #include "PenState.h"
 #include "TipState.h"
 
@@ -38,7 +39,7 @@ INSTANTIATE_TEST_SUITE_P(Ratios, TipSizeTest,
                                            TipCase{"Flat150", 150, 20, 10, 4, 2},
                                            TipCase{"Line200", 200, 20, 0, 4, 0},
                                            TipCase{"Zero", 0, 0, 20, 0, 4}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 
 struct PressureCase {
     const char* name;
@@ -65,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PressureCase{"NoPressure", 100, 1024, 0, 0},
                       PressureCase{"NoScaleMeansFullPressure", 100, 0, 3, 100},
                       PressureCase{"HardnessZeroMeansFullPressure", 0, 1024, 1, 100}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST(TipStateTest, SizeAndAlphaFollowThePercentBetweenTheLimits) {
     const TipState tip = TipState::FromBrush(Brush(45, 20, 100, 50, 20, 0), 1024);

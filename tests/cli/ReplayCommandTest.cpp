@@ -71,8 +71,8 @@ TEST_F(ReplayCommandTest, ExampleScriptWritesEveryLayerThenEveryLabel) {
     EXPECT_GT(images[1].At(130, 132, 3), 100);
     EXPECT_EQ(images[1].At(150, 146, 3), 0);
     // Handwriting on the front layer's label; the second label stays white.
-    EXPECT_LT(images[2].At(60, 40, 1), 128);
-    EXPECT_EQ(images[3].At(60, 40, 1), 255);
+    EXPECT_LT(images[2].At(61, 40, 1), 128);
+    EXPECT_EQ(images[3].At(61, 40, 1), 255);
 }
 
 // The tool drives the page exactly as the window does: the same calls in the same order give

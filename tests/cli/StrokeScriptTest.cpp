@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "CaseName.h"
 #include "StrokeScript.h"
 
 namespace tv {
@@ -47,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLineCase{"NumberTooLarge", "scale 99999999999\n", "line 1: scale"},
                       BadLineCase{"ArgumentsToFlush", "flush now\n", "line 1: flush takes no"},
                       BadLineCase{"MissingPath", "save-pam   # nothing\n", "line 1: save-pam"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 }  // namespace
 }  // namespace tv
