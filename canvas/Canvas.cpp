@@ -3,6 +3,11 @@
 #include <climits>
 #include <utility>
 
+#include "FlatExporter.h"
+#include "PageFileReader.h"
+#include "PageFileWriter.h"
+#include "PageGrower.h"
+#include "PageMessages.h"
 #include "Prompter.h"
 #include "Surface.h"
 
@@ -36,6 +41,9 @@ void Canvas::Init(unsigned newPageWidth, unsigned newPageHeight, unsigned layerC
     pageHeight = newPageHeight;
     capacity = layerCapacity;
     undoDepth = newUndoDepth;
+    if (!undoHistory) {
+        undoHistory = std::make_unique<UndoHistory>(ToSize(undoDepth));
+    }
     layers.clear();
     labelAgents.clear();
     pictureAgents.clear();
@@ -49,6 +57,9 @@ void Canvas::Reset() {
     DeleteAllLayers();
     activeLayerIndex = 0;
     layerWindowStale = true;
+    if (undoHistory) {
+        undoHistory->Clear();
+    }
 }
 
 void Canvas::DeleteEntry(int index) {
@@ -160,6 +171,51 @@ void Canvas::FlushLabelSamples() {
     if (DrawAgent* label = GetActiveLabelAgent()) {
         m_stroke.FlushLabelSamples(penState, *label);
     }
+}
+
+void Canvas::PushUndo(std::unique_ptr<UndoRecord> record) {
+    if (undoHistory) {
+        undoHistory->Push(std::move(record));
+    }
+}
+
+bool Canvas::LoadPage(const std::string& path) { return PageFileReader::Load(*this, path); }
+
+bool Canvas::SavePage(const std::string& path, int format) {
+    static constexpr const char* kFlatMimeTypes[] = {"image/jpeg", "image/bmp", "image/png"};
+    if (format == 3) {
+        return PageFileWriter::Save(*this, path);
+    }
+    if (format < 0 || format > 2) {
+        return true;
+    }
+    ImageEncoder encoder = ImageEncoder::None;
+    GetEncoderClsid(kFlatMimeTypes[format], &encoder);
+    return SaveFlattened(path, encoder);
+}
+
+bool Canvas::SaveFlattened(const std::string& path, ImageEncoder encoder) const {
+    return FlatExporter::Save(*this, path, encoder);
+}
+
+int Canvas::GetEncoderClsid(const std::string& mime, ImageEncoder* encoder) const {
+    return ImageEncoders::Find(mime, encoder);
+}
+
+bool Canvas::GrowPage(unsigned dw, unsigned dh) {
+    std::vector<GrownPicture> grown;
+    if (!PageGrower::Grow(*this, referenceAgent, dw, dh, &grown)) {
+        m_prompter.Tell(PageMessages::kGrowPageFailed);
+        return false;
+    }
+    pageWidth += dw;
+    pageHeight += dh;
+    // Each old agent goes before the old picture it draws on.
+    for (std::size_t i = 0; i < grown.size(); ++i) {
+        pictureAgents[i] = std::move(grown[i].agent);
+        layers[i]->SetPicture(std::move(grown[i].picture));
+    }
+    return true;
 }
 
 }  // namespace tv

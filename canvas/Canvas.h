@@ -1,13 +1,16 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "DrawAgent.h"
+#include "ImageEncoders.h"
 #include "Layer.h"
 #include "PenState.h"
 #include "Rect.h"
 #include "StrokePainter.h"
+#include "UndoHistory.h"
 
 namespace tv {
 
@@ -69,6 +72,23 @@ public:
     const PenState& GetPenState() const { return penState; }
     Prompter& GetPrompter() const { return m_prompter; }
 
+    // The history exists from the first Init on; Reset empties it.
+    UndoHistory* GetUndoHistory() const { return undoHistory.get(); }
+    void PushUndo(std::unique_ptr<UndoRecord> record);
+
+    // Files. Formats for SavePage: 0 flat JPEG, 1 flat BMP, 2 flat PNG, 3 the layered page file.
+    // LoadPage expects a reset canvas and recognises the format by the file's content.
+    bool LoadPage(const std::string& path);
+    bool SavePage(const std::string& path, int format);
+    bool SaveFlattened(const std::string& path, ImageEncoder encoder) const;
+    // The encoder for a MIME type and its index; -1 and *encoder untouched when there is none.
+    int GetEncoderClsid(const std::string& mime, ImageEncoder* encoder) const;
+
+    // Enlarges the page and every layer picture to the right and downwards, the old pixels at
+    // the top-left. When the larger pictures cannot all be had, nothing changes and the failure
+    // is told.
+    bool GrowPage(unsigned dw, unsigned dh);
+
     // Strokes on the active layer's picture, and handwriting on its label.
     void SetPressureScale(unsigned scale) { m_stroke.SetPressureScale(scale); }
     unsigned GetPressureScale() const { return m_stroke.GetPressureScale(); }
@@ -102,6 +122,7 @@ private:
     std::vector<std::unique_ptr<DrawAgent>> labelAgents;
     std::vector<std::unique_ptr<DrawAgent>> pictureAgents;
     const DrawAgent* referenceAgent = nullptr;
+    std::unique_ptr<UndoHistory> undoHistory;
     PenState penState;
     StrokePainter m_stroke;
 };

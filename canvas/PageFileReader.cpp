@@ -1,0 +1,156 @@
+#include "PageFileReader.h"
+
+#include <memory>
+#include <vector>
+
+#include "BmpCodec.h"
+#include "Canvas.h"
+#include "ImageFormat.h"
+#include "InputFile.h"
+#include "JpegCodec.h"
+#include "PageMessages.h"
+#include "PngCodec.h"
+#include "Prompter.h"
+#include "Surface.h"
+#include "TiffPageReader.h"
+
+namespace tv {
+
+namespace {
+
+int LastLayer(const Canvas& canvas) { return static_cast<int>(canvas.GetLayerCount()) - 1; }
+
+}  // namespace
+
+bool PageFileReader::Load(Canvas& canvas, const std::string& path) {
+    canvas.SetCompositeStale(true);
+    InputFile file;
+    if (!file.Open(path)) {
+        canvas.GetPrompter().Tell(PageMessages::kLoadImageFailed);
+        return false;
+    }
+    switch (DetectImageFormat(file)) {
+        case ImageFormat::Jpeg:
+            return LoadFlat(canvas, file, false, true);
+        case ImageFormat::Png:
+            return LoadFlat(canvas, file, true, false);
+        case ImageFormat::Bmp:
+            return LoadFlat(canvas, file, false, false);
+        case ImageFormat::Tiff:
+            return LoadTiff(canvas, file);
+        case ImageFormat::Unknown:
+            break;
+    }
+    return Refuse(canvas);
+}
+
+// An unreadable file still leaves the page one empty layer to paint on.
+bool PageFileReader::Refuse(Canvas& canvas) {
+    canvas.GetPrompter().Tell(PageMessages::kUnableToOpen);
+    canvas.AddLayer();
+    return false;
+}
+
+bool PageFileReader::LoadFlat(Canvas& canvas, const InputFile& file, bool png, bool jpeg) {
+    const std::unique_ptr<Surface> image = png    ? PngCodec::Decode(file)
+                                           : jpeg ? JpegCodec::Decode(file)
+                                                  : BmpCodec::Decode(file);
+    if (!image) {
+        return Refuse(canvas);
+    }
+    canvas.SetPageWidth(static_cast<unsigned>(image->Width()));
+    canvas.SetPageHeight(static_cast<unsigned>(image->Height()));
+    if (!canvas.AddLayer()) {
+        return false;
+    }
+    canvas.GetPictureAgent(LastLayer(canvas))->DrawImage(*image, 0, 0);
+    return true;
+}
+
+bool PageFileReader::LoadTiff(Canvas& canvas, const InputFile& file) {
+    TiffPageReader reader;
+    if (!reader.Open(file)) {
+        return Refuse(canvas);
+    }
+    canvas.SetPageWidth(static_cast<unsigned>(reader.GetPageWidth()));
+    canvas.SetPageHeight(static_cast<unsigned>(reader.GetPageHeight()));
+    if (const auto count = reader.GetLayerCount()) {
+        return LoadLayers(canvas, reader, *count);
+    }
+    canvas.GetPrompter().Tell(PageMessages::kNoLayerCount);
+    return LoadPages(canvas, reader);
+}
+
+// Pages 0..count - 1 are the pictures and pages count..2 count - 1 the labels. The file is read
+// front to back once; the messages follow afterwards in layer order, each label's before the
+// failure of a later picture, as if every layer had been read with its label.
+bool PageFileReader::LoadLayers(Canvas& canvas, TiffPageReader& reader, std::int64_t count) {
+    if (count <= 0) {
+        return true;
+    }
+    bool result = true;
+    bool picturesEnded = false;
+    bool pictureFailed = false;
+    std::vector<int> layers;
+    std::vector<bool> labelLoaded;
+    for (bool more = true; more; more = reader.NextPage()) {
+        const std::int64_t page = reader.GetCurrentPage();
+        if (page < count && !picturesEnded) {
+            if (!reader.CanDecodePage()) {
+                picturesEnded = pictureFailed = true;
+            } else if (!canvas.AddLayer()) {
+                picturesEnded = true;
+                result = false;
+            } else {
+                layers.push_back(LastLayer(canvas));
+                labelLoaded.push_back(false);
+                if (!reader.DrawPage(*canvas.GetPictureAgent(layers.back()))) {
+                    picturesEnded = pictureFailed = true;
+                }
+            }
+        } else if (page >= count && page - count < static_cast<std::int64_t>(layers.size())) {
+            const auto layer = static_cast<std::size_t>(page - count);
+            labelLoaded[layer] = reader.DrawPage(*canvas.GetLabelAgent(layers[layer]));
+        }
+        const auto loaded = static_cast<std::int64_t>(layers.size());
+        const bool picturesDone = picturesEnded || page + 1 >= count;
+        if (picturesDone && (loaded == 0 || page + 1 >= count + loaded)) {
+            break;
+        }
+    }
+    if (!picturesEnded && static_cast<std::int64_t>(layers.size()) < count) {
+        pictureFailed = true;
+    }
+    for (const bool loaded : labelLoaded) {
+        if (!loaded) {
+            canvas.GetPrompter().Tell(PageMessages::kLayerLabelFailed);
+            result = false;
+        }
+    }
+    if (pictureFailed) {
+        canvas.GetPrompter().Tell(PageMessages::kLayerImagesFailed);
+        result = false;
+    }
+    return result;
+}
+
+// Every page becomes a layer, label pages included, each with a plain white label. A page that
+// is there but cannot be decoded ends the load as a failure.
+bool PageFileReader::LoadPages(Canvas& canvas, TiffPageReader& reader) {
+    do {
+        if (!reader.CanDecodePage()) {
+            canvas.GetPrompter().Tell(PageMessages::kLayerImagesFailed);
+            return false;
+        }
+        if (!canvas.AddLayer()) {
+            return false;
+        }
+        if (!reader.DrawPage(*canvas.GetPictureAgent(LastLayer(canvas)))) {
+            canvas.GetPrompter().Tell(PageMessages::kLayerImagesFailed);
+            return false;
+        }
+    } while (reader.NextPage());
+    return true;
+}
+
+}  // namespace tv

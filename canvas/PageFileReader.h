@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace tv {
+
+class Canvas;
+class InputFile;
+class TiffPageReader;
+
+// Loads a file into a canvas that the caller has reset. The format is found from the file's
+// content: JPEG, BMP and PNG become one layer; a TIFF with the layer count tag gives that many
+// layers with their labels, one without it a layer per page. Every message names what went
+// wrong; the layers read before it stay.
+class PageFileReader {
+public:
+    static bool Load(Canvas& canvas, const std::string& path);
+
+private:
+    static bool Refuse(Canvas& canvas);
+    static bool LoadFlat(Canvas& canvas, const InputFile& file, bool png, bool jpeg);
+    static bool LoadTiff(Canvas& canvas, const InputFile& file);
+    static bool LoadLayers(Canvas& canvas, TiffPageReader& reader, std::int64_t count);
+    static bool LoadPages(Canvas& canvas, TiffPageReader& reader);
+};
+
+}  // namespace tv

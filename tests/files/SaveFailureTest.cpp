@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <set>
+#include <string>
+
+#include "Canvas.h"
+#include "FileTestSupport.h"
+#include "ScriptedPrompter.h"
+#include "Surface.h"
+
+namespace tv {
+namespace {
+
+using Texts = std::vector<std::string>;
+
+constexpr const char* kUnableToSave = "Unable to save file.";
+
+class SaveFailureTest : public ::testing::Test {
+protected:
+    SaveFailureTest() : canvas(prompter) {
+        canvas.Init(256, 256, 8, 5);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_TRUE(canvas.AddLayer());
+            FillPremultiplied(*canvas.GetLayer(i)->GetPicture(), 31 + i);
+        }
+    }
+
+    // An older file at the path, which a failed save must leave as it was.
+    std::string OldFile(const std::string& name) {
+        const std::string path = dir.File(name);
+        WriteBytes(path, old);
+        return path;
+    }
+
+    TempDir dir;
+    const std::vector<unsigned char> old = {'o', 'l', 'd', ' ', 'f', 'i', 'l', 'e'};
+    ScriptedPrompter prompter;
+    Canvas canvas;
+};
+
+// Writes fail with "file too large" past the limit, for root as for anyone else.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        m_previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &m_previous);
+        rlimit limit = m_previous;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &m_previous);
+        std::signal(SIGXFSZ, m_previousHandler);
+    }
+
+private:
+    rlimit m_previous{};
+    void (*m_previousHandler)(int);
+};
+
+TEST_F(SaveFailureTest, FailingPartWayKeepsTheOldFileAndLeavesNoTemporaryFile) {
+    const std::string probe = dir.File("probe.tif");
+    ASSERT_TRUE(canvas.SavePage(probe, 3));
+    const auto whole = static_cast<rlim_t>(ReadBytes(probe).size());
+    ASSERT_EQ(std::remove(probe.c_str()), 0);
+    const std::set<std::string> allowed = {kUnableToSave, "Save image failed.",
+                                           "Save label failed."};
+    std::set<std::string> seen;
+    for (const rlim_t limit : {rlim_t{100}, whole / 4, whole / 2, whole * 9 / 10, whole - 100}) {
+        const std::string path = OldFile("page.tif");
+        prompter.Forget();
+        bool saved = true;
+        {
+            FileSizeLimit guard(limit);
+            saved = canvas.SavePage(path, 3);
+        }
+        EXPECT_FALSE(saved) << limit;
+        ASSERT_EQ(prompter.Texts().size(), 1u) << limit;
+        EXPECT_EQ(allowed.count(prompter.Texts()[0]), 1u) << prompter.Texts()[0];
+        seen.insert(prompter.Texts()[0]);
+        EXPECT_EQ(ReadBytes(path), old) << limit;
+        EXPECT_EQ(dir.Names(), Texts{"page.tif"}) << limit;
+    }
+    EXPECT_EQ(seen.count("Save image failed."), 1u);
+    EXPECT_EQ(seen.count(kUnableToSave), 1u);
+}
+
+TEST_F(SaveFailureTest, FailedFirstSaveLeavesNoFile) {
+    bool saved = true;
+    {
+        FileSizeLimit guard(1000);
+        saved = canvas.SavePage(dir.File("new.tif"), 3);
+    }
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(prompter.Texts(), Texts{kUnableToSave});
+    EXPECT_TRUE(dir.Names().empty());
+}
+
+TEST_F(SaveFailureTest, FailedFlatExportKeepsTheOldFile) {
+    for (int format = 0; format < 3; ++format) {
+        const std::string path = OldFile("flat");
+        prompter.Forget();
+        bool saved = true;
+        {
+            FileSizeLimit guard(100);
+            saved = canvas.SavePage(path, format);
+        }
+        EXPECT_FALSE(saved) << format;
+        EXPECT_EQ(prompter.Texts(), Texts{kUnableToSave}) << format;
+        EXPECT_EQ(ReadBytes(path), old) << format;
+        EXPECT_EQ(dir.Names(), Texts{"flat"}) << format;
+    }
+}
+
+TEST_F(SaveFailureTest, PageWithoutLayersCannotBeSaved) {
+    canvas.Reset();
+    const std::string path = OldFile("page.tif");
+    EXPECT_FALSE(canvas.SavePage(path, 3));
+    EXPECT_EQ(prompter.Texts(), Texts{kUnableToSave});
+    EXPECT_EQ(ReadBytes(path), old);
+    EXPECT_EQ(dir.Names(), Texts{"page.tif"});
+}
+
+TEST_F(SaveFailureTest, MissingDirectoryFailsTheSave) {
+    EXPECT_FALSE(canvas.SavePage(dir.File("missing/page.tif"), 3));
+    EXPECT_FALSE(canvas.SavePage(dir.File("missing/page.png"), 2));
+    EXPECT_EQ(prompter.Texts(), (Texts{kUnableToSave, kUnableToSave}));
+    EXPECT_TRUE(dir.Names().empty());
+}
+
+TEST_F(SaveFailureTest, ReadOnlyDirectoryKeepsTheOldFile) {
+    if (::geteuid() == 0) {
+        GTEST_SKIP() << "permissions do not stop root; the file size limit tests cover it";
+    }
+    const std::string path = OldFile("page.tif");
+    ASSERT_EQ(::chmod(dir.Path().c_str(), 0555), 0);
+    const bool saved = canvas.SavePage(path, 3);
+    ::chmod(dir.Path().c_str(), 0755);
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(prompter.Texts(), Texts{kUnableToSave});
+    EXPECT_EQ(ReadBytes(path), old);
+    EXPECT_EQ(dir.Names(), Texts{"page.tif"});
+}
+
+// Saving through a symbolic link replaces the file it points to and keeps the link.
+TEST_F(SaveFailureTest, SavingThroughALinkReplacesItsTarget) {
+    const std::string target = OldFile("real.tif");
+    const std::string link = dir.File("link.tif");
+    ASSERT_EQ(::symlink("real.tif", link.c_str()), 0);
+    ASSERT_TRUE(canvas.SavePage(link, 3));
+    struct stat info {};
+    ASSERT_EQ(::lstat(link.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode));
+    EXPECT_NE(ReadBytes(target), old);
+    EXPECT_EQ(dir.Names(), (Texts{"link.tif", "real.tif"}));
+}
+
+}  // namespace
+}  // namespace tv
