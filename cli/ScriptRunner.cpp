@@ -1,6 +1,7 @@
 #include "ScriptRunner.h"
 
 #include "PamWriter.h"
+#include "SaveFormat.h"
 
 namespace tv {
 
@@ -43,6 +44,32 @@ bool ScriptRunner::NeedsLayer(const ScriptLine& line) {
                           " does not exist");
 }
 
+// Opens a file as the page, as the program's Open does: the page is emptied first, and a failed
+// load (told through the prompter) ends the script.
+bool ScriptRunner::OpenPage(const ScriptLine& line) {
+    if (!m_canvas) {
+        m_canvas = std::make_unique<Canvas>(m_prompter);
+        m_canvas->Init(kOpenPageSide, kOpenPageSide, kLayerCapacity, kUndoDepth);
+    }
+    m_canvas->Reset();
+    if (!m_canvas->LoadPage(line.path)) {
+        m_engineFailed = true;
+        return Fail(line, "cannot open " + line.path);
+    }
+    return true;
+}
+
+// Writes at once, in the format Save As picks for the name's extension: a TIFF name gets the
+// layered file, any other the page flattened.
+bool ScriptRunner::SavePage(const ScriptLine& line) {
+    const SaveFormat format = SaveFormatForExtension(FileExtension(line.path));
+    if (!m_canvas->SavePage(line.path, static_cast<int>(format))) {
+        m_engineFailed = true;
+        return Fail(line, "cannot save " + line.path);
+    }
+    return true;
+}
+
 bool ScriptRunner::NewPage(const ScriptLine& line) {
     m_canvas = std::make_unique<Canvas>(m_prompter);
     m_canvas->Init(static_cast<unsigned>(line.numbers[0]), static_cast<unsigned>(line.numbers[1]),
@@ -79,6 +106,9 @@ bool ScriptRunner::RunLine(const ScriptLine& line) {
     const std::vector<int>& n = line.numbers;
     if (command == "page") {
         return NewPage(line);
+    }
+    if (command == "open") {
+        return OpenPage(line);
     }
     if (!NeedsPage(line)) {
         return false;
@@ -121,6 +151,13 @@ bool ScriptRunner::RunLine(const ScriptLine& line) {
                            : m_canvas->FlushLabelSamples();
     } else if (command == "up" || command == "label-up") {
         m_canvas->SetQueuedSampleCount(0);
+    } else if (command == "grow") {
+        if (!m_canvas->GrowPage(static_cast<unsigned>(n[0]), static_cast<unsigned>(n[1]))) {
+            m_engineFailed = true;
+            return Fail(line, "the page cannot grow by that much");
+        }
+    } else if (command == "save") {
+        return SavePage(line);
     } else if (command == "save-pam") {
         m_pending.push_back(PendingFile{line.path, PamWriter::EncodePage(*m_canvas)});
     }

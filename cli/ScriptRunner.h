@@ -23,6 +23,8 @@ class ScriptRunner {
 public:
     static constexpr unsigned kLayerCapacity = 100;
     static constexpr unsigned kUndoDepth = 30;
+    // The page size of a page that 'open' starts; the file's own size replaces it.
+    static constexpr unsigned kOpenPageSide = 1024;
 
     explicit ScriptRunner(Prompter& prompter);
 
@@ -38,6 +40,8 @@ public:
 private:
     bool RunLine(const ScriptLine& line);
     bool NewPage(const ScriptLine& line);
+    bool OpenPage(const ScriptLine& line);
+    bool SavePage(const ScriptLine& line);
     bool NeedsPage(const ScriptLine& line);
     bool NeedsLayer(const ScriptLine& line);
     void PenDown(int x, int y, int pressure);

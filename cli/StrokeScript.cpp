@@ -34,6 +34,9 @@ constexpr std::array kCommands = {
     CommandShape{"label-flush", 0, 0, 0, false},
     CommandShape{"label-up", 0, 0, 0, false},
     CommandShape{"save-pam", 0, 0, 0, true},
+    CommandShape{"open", 0, 0, 0, true},
+    CommandShape{"grow", 2, 0, INT_MAX, false},
+    CommandShape{"save", 0, 0, 0, true},
 };
 
 const CommandShape* FindCommand(const std::string& name) {

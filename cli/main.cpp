@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "BrushesCommand.h"
+#include "ConvertCommand.h"
 #include "ReplayCommand.h"
 
 namespace {
@@ -13,7 +14,8 @@ constexpr const char* kUsage =
     "\n"
     "Commands:\n"
     "  replay SCRIPT       paint the strokes of a stroke script onto a page\n"
-    "  brushes PATH        load a custom brush library and print its ten slots\n";
+    "  brushes PATH        load a custom brush library and print its ten slots\n"
+    "  convert IN OUT      open a picture or page file and save it by OUT's extension\n";
 
 }  // namespace
 
@@ -27,6 +29,9 @@ int main(int argc, char** argv) {
     const std::vector<std::string> rest(args.begin() + 1, args.end());
     if (command == "replay" && rest.size() == 1) {
         return tv::RunReplayCommand(rest[0]);
+    }
+    if (command == "convert" && rest.size() == 2) {
+        return tv::RunConvertCommand(rest[0], rest[1]);
     }
     if (command == "brushes" && rest.size() == 1) {
         return tv::RunBrushesCommand(rest[0]);

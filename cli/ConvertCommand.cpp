@@ -1,0 +1,37 @@
+#include "ConvertCommand.h"
+
+#include <cstdio>
+
+#include "Canvas.h"
+#include "FileLimits.h"
+#include "SaveFormat.h"
+#include "StderrPrompter.h"
+
+namespace tv {
+
+namespace {
+
+constexpr int kFailed = 1;
+// A file holds at most this many layers, each a picture and a label page.
+constexpr unsigned kLayerCapacity = FileLimits::kMaxPages / 2;
+constexpr unsigned kPageSide = 1024;
+
+}  // namespace
+
+int RunConvertCommand(const std::string& input, const std::string& output) {
+    StderrPrompter prompter;
+    Canvas canvas(prompter);
+    canvas.Init(kPageSide, kPageSide, kLayerCapacity, 0);
+    if (!canvas.LoadPage(input)) {
+        std::fprintf(stderr, "%s: cannot open the file\n", input.c_str());
+        return kFailed;
+    }
+    const SaveFormat format = SaveFormatForExtension(FileExtension(output));
+    if (!canvas.SavePage(output, static_cast<int>(format))) {
+        std::fprintf(stderr, "%s: cannot save the file\n", output.c_str());
+        return kFailed;
+    }
+    return 0;
+}
+
+}  // namespace tv
