@@ -1,0 +1,34 @@
+#pragma once
+
+#include <memory>
+
+#include "DabPainter.h"
+#include "DabSpec.h"
+#include "DrawAgent.h"
+#include "Surface.h"
+
+namespace tv {
+
+// The engine's dab: DabPainter::PaintDab of a soft brush (its alpha is taken unweakened) through
+// an anti-aliased, source-over agent on a premultiplied working picture.
+class EngineTarget {
+public:
+    static constexpr const char* kName = "engine";
+
+    EngineTarget(int width, int height);
+
+    bool IsValid() const { return m_agent != nullptr; }
+    void Fill(const DabSpec& dab);
+    // Dabs land at once; nothing to hand over to a screen.
+    void Update() {}
+    void Clear();
+    double AlphaAt(int x, int y) const;
+    const Surface& Picture() const { return *m_picture; }
+
+private:
+    std::unique_ptr<Surface> m_picture;
+    std::unique_ptr<DrawAgent> m_agent;
+    DabPainter m_painter;
+};
+
+}  // namespace tv

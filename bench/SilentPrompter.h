@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+
+#include "Prompter.h"
+
+namespace tv {
+
+// The benchmarks answer no questions; a message means a set-up failed, which they notice anyway.
+class SilentPrompter : public Prompter {
+public:
+    void Tell(const std::string&) override {}
+    bool AskYesNo(const std::string&) override { return false; }
+};
+
+}  // namespace tv

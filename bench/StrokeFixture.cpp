@@ -1,0 +1,114 @@
+#include "StrokeFixture.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "BrushKind.h"
+#include "Canvas.h"
+#include "DabPainter.h"
+#include "SegmentWalk.h"
+#include "StrokePainter.h"
+#include "TipState.h"
+
+namespace tv {
+
+namespace {
+
+// "Large Soft Brush": a soft brush of 20 to 45 pixels, full size from half the pressure range,
+// alpha 20 throughout.
+constexpr int kBrushKind = SoftBrush;
+constexpr int kBrushParams[kBrushParamCount] = {45, 20, 100, 50, 20, 20};
+constexpr Color kBrushColor = MakeColor(255, 40, 90, 200);
+
+constexpr double kWaveCount = 3;
+constexpr double kPressureWaves = 5;
+
+Color WithAlpha(Color color, int alpha) {
+    return MakeColor(alpha, RedOf(color), GreenOf(color), BlueOf(color));
+}
+
+}  // namespace
+
+StrokeFixture::StrokeFixture(int pageSize) {
+    const double margin = 40;
+    const double across = pageSize - 2 * margin;
+    const double amplitude = pageSize * 0.4;
+    m_samples.reserve(kSampleCount);
+    for (int k = 0; k < kSampleCount; ++k) {
+        const double t = static_cast<double>(k) / (kSampleCount - 1);
+        const double x = margin + across * t;
+        const double y =
+            pageSize / 2.0 + amplitude * std::sin(2 * std::numbers::pi * kWaveCount * t);
+        // From a fifth of the scale to the full scale and back.
+        const double pressure =
+            kPressureScale * (0.6 + 0.4 * std::sin(2 * std::numbers::pi * kPressureWaves * t));
+        m_samples.push_back(PenSample{static_cast<int>(std::lround(pressure)),
+                                      static_cast<int>(std::lround(x)),
+                                      static_cast<int>(std::lround(y))});
+    }
+    m_brush.SetKind(kBrushKind);
+    for (int index = 0; index < kBrushParamCount; ++index) {
+        m_brush.SetParam(index, kBrushParams[index]);
+    }
+    m_brush.SetColor(kBrushColor);
+}
+
+void StrokeFixture::Prepare(Canvas& canvas) const {
+    PenState& pen = canvas.GetPenState();
+    pen.SetKind(m_brush.GetKind());
+    for (int index = 0; index < kBrushParamCount; ++index) {
+        pen.SetParam(index, m_brush.GetParam(index));
+    }
+    pen.SetColor(m_brush.GetColor());
+    canvas.SetPressureScale(kPressureScale);
+}
+
+long long StrokeFixture::Paint(Canvas& canvas) const {
+    const auto area = [](const DirtyRect& dirty) {
+        return static_cast<long long>(dirty.right - dirty.left) * (dirty.bottom - dirty.top);
+    };
+    PenState& pen = canvas.GetPenState();
+    const PenSample& first = m_samples.front();
+    pen.SetPoint(first.x, first.y);
+    pen.SetPressure(first.pressure);
+    pen.CommitPressure();
+    pen.CommitPoint();
+    canvas.QueueSample(first.x, first.y, first.pressure);
+    long long checksum = area(canvas.PaintSegment(true));
+    for (std::size_t k = 1; k < m_samples.size(); ++k) {
+        if (canvas.GetQueuedSampleCount() == StrokePainter::kQueueCapacity) {
+            checksum += area(canvas.FlushSamples());
+        }
+        canvas.QueueSample(m_samples[k].x, m_samples[k].y, m_samples[k].pressure);
+    }
+    checksum += area(canvas.FlushSamples());
+    canvas.SetQueuedSampleCount(0);
+    return checksum;
+}
+
+std::vector<DabSpec> StrokeFixture::Dabs() const {
+    const TipState tip = TipState::FromBrush(m_brush, kPressureScale);
+    const Color color = m_brush.GetColor();
+    const int kind = m_brush.GetKind();
+    std::vector<DabSpec> dabs;
+    const PenSample& first = m_samples.front();
+    const int firstAlpha = tip.AlphaAt(tip.PressurePercent(first.pressure));
+    dabs.push_back(DabSpec{static_cast<float>(first.x), static_cast<float>(first.y),
+                           static_cast<float>(tip.tipMinWidth),
+                           static_cast<float>(tip.tipMinHeight),
+                           WithAlpha(color, DabPainter::MainDabAlpha(kind, firstAlpha))});
+    for (std::size_t k = 1; k < m_samples.size(); ++k) {
+        const PenSample& from = m_samples[k - 1];
+        const PenSample& to = m_samples[k];
+        const SegmentWalk walk(tip, WalkEnd{from.x, from.y, tip.PressurePercent(from.pressure)},
+                               WalkEnd{to.x, to.y, tip.PressurePercent(to.pressure)});
+        const Color dabColor =
+            WithAlpha(color, DabPainter::MainDabAlpha(kind, tip.AlphaAt(walk.EndPercent())));
+        walk.ForEachDab([&](const Dab& dab) {
+            dabs.push_back(DabSpec{dab.x, dab.y, dab.width, dab.height, dabColor});
+        });
+    }
+    return dabs;
+}
+
+}  // namespace tv

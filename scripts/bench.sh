@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Builds the benchmarks of the painting core (with the peer libraries they race against) in
+# build/bench and runs them. Prints the exactness of every library's dabs, the allocation check,
+# the timings (medians of the repetitions) and the ratios the engine is held to.
+# Extra arguments go to the benchmark program, e.g. --benchmark_filter='dab/80'.
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
+
+scripts/install-deps.sh build bench
+
+cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DTV_BUILD_BENCH=ON \
+    -DTV_BUILD_TESTS=OFF
+cmake --build build/bench --parallel --target tv_bench
+
+# libmypaint spreads its updates over threads with OpenMP; for dabs this size that only adds
+# overhead, so it runs on one thread, as the engine does.
+export OMP_NUM_THREADS=1
+build/bench/bin/tv_bench \
+    --benchmark_repetitions=5 \
+    --benchmark_report_aggregates_only=true \
+    --benchmark_out=build/bench/results.json \
+    --benchmark_out_format=json \
+    "$@"
