@@ -12,7 +12,7 @@
 
 #include "ArchiveBytes.h"
 #include "BrushLibrary.h"
-#include "CaseLabel.h"
+#include "CaseName.h"
 #include "ScriptedPrompter.h"
 #include "TempDir.h"
 
@@ -154,7 +154,7 @@ TEST_F(LibraryFile, DeletedBrushIsSavedWithKindSixAndComesBackFree) {
 }
 
 struct GoodFileCase {
-    const char* label;
+    const char* name;
     ArchiveBytes bytes;
     Slots slots;
 };
@@ -215,7 +215,7 @@ Slots SampleSlotsWithWideName() {
     return slots;
 }
 
-void PrintTo(const GoodFileCase& c, std::ostream* os) { *os << c.label; }
+void PrintTo(const GoodFileCase& c, std::ostream* os) { *os << c.name; }
 
 class GoodFile : public LibraryFile, public testing::WithParamInterface<GoodFileCase> {};
 
@@ -243,10 +243,10 @@ INSTANTIATE_TEST_SUITE_P(
                     GoodFileCase{"extra_bytes_after_tenth", WithExtraBytes(SampleSlots()),
                                  SampleSlots()},
                     GoodFileCase{"wide_name", WithWideName(), SampleSlotsWithWideName()}),
-    CaseLabel());
+    CaseName());
 
 struct DamagedCase {
-    const char* label;
+    const char* name;
     ArchiveBytes bytes;
     // How many slots were read whole before the damage.
     int slotsRead;
@@ -316,7 +316,7 @@ std::vector<DamagedCase> DamagedCases() {
     };
 }
 
-void PrintTo(const DamagedCase& c, std::ostream* os) { *os << c.label; }
+void PrintTo(const DamagedCase& c, std::ostream* os) { *os << c.name; }
 
 class DamagedFile : public LibraryFile, public testing::WithParamInterface<DamagedCase> {};
 
@@ -338,7 +338,7 @@ TEST_P(DamagedFile, IsReportedAndRewrittenWithTenFreeSlots) {
     EXPECT_EQ(m_dir.Entries(), std::vector<std::string>{"customBrush.vel"});
 }
 
-INSTANTIATE_TEST_SUITE_P(Damage, DamagedFile, testing::ValuesIn(DamagedCases()), CaseLabel());
+INSTANTIATE_TEST_SUITE_P(Damage, DamagedFile, testing::ValuesIn(DamagedCases()), CaseName());
 
 // Every cut of a good file is damage; none may read outside the bytes (the sanitizer build
 // watches) and each is reported.
@@ -370,12 +370,12 @@ TEST(LoadIntoMissingDirectory, FreesTheSlotsAndSaysTheyCannotBeSaved) {
 }
 
 struct UnwritableCase {
-    const char* label;
+    const char* name;
     const char* relativePath;
     void (*prepare)(const TempDir& dir);
 };
 
-void PrintTo(const UnwritableCase& c, std::ostream* os) { *os << c.label; }
+void PrintTo(const UnwritableCase& c, std::ostream* os) { *os << c.name; }
 
 class UnwritableLocation : public testing::TestWithParam<UnwritableCase> {};
 
@@ -405,7 +405,7 @@ INSTANTIATE_TEST_SUITE_P(
                                            dir.File("customBrush.vel"));
                                        WriteBytes(dir.File("customBrush.vel/inside"), {1});
                                    }}),
-    CaseLabel());
+    CaseName());
 
 // Limits the size of any file this process writes, so that a write fails midway.
 class FileSizeLimit {

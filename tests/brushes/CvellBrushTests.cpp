@@ -7,7 +7,7 @@
 #include "ArchiveBytes.h"
 #include "BrushArchiveReader.h"
 #include "BrushArchiveWriter.h"
-#include "CaseLabel.h"
+#include "CaseName.h"
 #include "CvellBrush.h"
 
 namespace tv {
@@ -71,12 +71,12 @@ TEST(CvellBrushRecord, CustomBrushIsFortyOneBytes) {
 }
 
 struct PrefixCase {
-    const char* label;
+    const char* name;
     std::size_t length;
     std::vector<std::uint8_t> prefix;
 };
 
-void PrintTo(const PrefixCase& c, std::ostream* os) { *os << c.label; }
+void PrintTo(const PrefixCase& c, std::ostream* os) { *os << c.name; }
 
 class NamePrefix : public testing::TestWithParam<PrefixCase> {};
 
@@ -105,15 +105,15 @@ INSTANTIATE_TEST_SUITE_P(
                     PrefixCase{"len65533", 65533, {0xFF, 0xFD, 0xFF}},
                     PrefixCase{"len65534", 65534, {0xFF, 0xFF, 0xFF, 0xFE, 0xFF, 0x00, 0x00}},
                     PrefixCase{"len70000", 70000, {0xFF, 0xFF, 0xFF, 0x70, 0x11, 0x01, 0x00}}),
-    CaseLabel());
+    CaseName());
 
 struct ReadNameCase {
-    const char* label;
+    const char* name;
     ArchiveBytes nameBytes;
     std::string expected;
 };
 
-void PrintTo(const ReadNameCase& c, std::ostream* os) { *os << c.label; }
+void PrintTo(const ReadNameCase& c, std::ostream* os) { *os << c.name; }
 
 class ReadName : public testing::TestWithParam<ReadNameCase> {};
 
@@ -167,7 +167,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Bytes that are not UTF-8 (a name from a Windows code page) are kept as they are.
         ReadNameCase{"narrow_bytes_kept", ArchiveBytes().Byte(2).Byte(0xE9).Byte(0x80),
                      "\xE9\x80"}),
-    CaseLabel());
+    CaseName());
 
 TEST(CvellBrushRecord, KindsAndParametersOutsideTheRangesReadBackUnchanged) {
     const std::int32_t kinds[] = {EmptySlot, 7, -1, INT_MIN, INT_MAX};
