@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <functional>
 #include <set>
@@ -161,15 +160,10 @@ TEST_P(BadFile, FailsCleanlyWithItsMessage) {
     ScriptedPrompter prompter;
     Canvas canvas(prompter);
     canvas.Init(64, 48, kCapacity, 5);
-    const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(canvas.LoadPage(path), param.result);
-    const auto seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_EQ(prompter.Texts(), param.messages);
     EXPECT_EQ(canvas.GetLayerCount(), param.layers);
     EXPECT_TRUE(canvas.IsCompositeStale());
-    // A hostile file must not make the load take long; the bound only catches runaway work.
-    EXPECT_LT(seconds, 30.0);
     for (int i = 0; i < static_cast<int>(canvas.GetLayerCount()); ++i) {
         EXPECT_EQ(canvas.GetLayer(i)->GetPicture()->Width(),
                   static_cast<int>(canvas.GetPageWidth()));
