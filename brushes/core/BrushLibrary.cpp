@@ -1,12 +1,51 @@
 #include "BrushLibrary.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 
+#include "AtomicFile.h"
 #include "BrushArchiveWriter.h"
-#include "LibraryFileIo.h"
+#include "InputFile.h"
 #include "Prompter.h"
 
 namespace tv {
+
+namespace {
+
+enum class FileRead {
+    Read,
+    NotOpenable,  // missing, unreadable, or not a regular file
+    Failed,       // opened, but the system reported an error while reading
+};
+
+// Reads at most limit bytes from the start of the file.
+FileRead ReadFileHead(const std::string& path, std::size_t limit,
+                      std::vector<std::uint8_t>& bytes) {
+    InputFile file;
+    if (!file.Open(path)) {
+        return FileRead::NotOpenable;
+    }
+    bytes.resize(static_cast<std::size_t>(std::min<std::uint64_t>(file.Size(), limit)));
+    return file.ReadAt(0, bytes.data(), bytes.size()) ? FileRead::Read : FileRead::Failed;
+}
+
+// The new content goes to a file beside the old one that replaces it only once complete, so that
+// a failed or interrupted save never leaves the library truncated.
+bool ReplaceFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+    AtomicFile file;
+    if (!file.Begin(path)) {
+        return false;
+    }
+    std::FILE* stream = file.OpenStream();
+    if (stream == nullptr) {
+        return false;
+    }
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), stream) == bytes.size();
+    return AtomicFile::CloseStream(stream) && written && file.Commit();
+}
+
+}  // namespace
 
 BrushLibrary::BrushLibrary() : customBrushFileName(kDefaultFileName) {}
 
@@ -43,13 +82,13 @@ BrushLoadResult BrushLibrary::RecreateFile(Prompter& prompter, BrushLoadResult r
 
 BrushLoadResult BrushLibrary::LoadCustomBrushes(Prompter& prompter) {
     ResolveFileName();
-    const FileReadResult file = ReadFileHead(customBrushFileName, kMaxFileBytes);
-    if (file.status == FileReadStatus::NotOpenable) {
+    std::vector<std::uint8_t> bytes;
+    const FileRead read = ReadFileHead(customBrushFileName, kMaxFileBytes, bytes);
+    if (read == FileRead::NotOpenable) {
         return RecreateFile(prompter, BrushLoadResult::Created);
     }
     // A read error is reported like damaged data, so that losing the slots is never silent.
-    if (file.status == FileReadStatus::ReadFailed ||
-        ReadCustomBrushes(file.bytes) != ArchiveError::None) {
+    if (read == FileRead::Failed || ReadCustomBrushes(bytes) != ArchiveError::None) {
         prompter.Tell(kCorruptMessage);
         return RecreateFile(prompter, BrushLoadResult::Rewritten);
     }
@@ -57,7 +96,7 @@ BrushLoadResult BrushLibrary::LoadCustomBrushes(Prompter& prompter) {
 }
 
 bool BrushLibrary::SaveCustomBrushes(Prompter& prompter) const {
-    if (!ReplaceFileAtomically(customBrushFileName, WriteCustomBrushes())) {
+    if (!ReplaceFile(customBrushFileName, WriteCustomBrushes())) {
         prompter.Tell(kCantSaveMessage);
         return false;
     }

@@ -481,6 +481,22 @@ TEST_F(LibraryFile, SaveThroughASymbolicLinkReplacesItsTargetAndKeepsTheLink) {
     EXPECT_EQ(ReadBytes(target), CanonicalFile(want).Data());
 }
 
+// The new file beside the old one carries the old one's name too; that must not push its name
+// over the longest name the file system allows.
+TEST(LongFileName, SavesAndLoadsANameOf255Bytes) {
+    TempDir dir;
+    const std::string path = dir.File(std::string(251, 'n') + ".vel");
+    BrushLibrary library;
+    library.SetCustomBrushFileName(path);
+    FillSlot(library.GetCustomBrush(2), SampleSlot(2));
+    ScriptedPrompter prompter;
+    ASSERT_TRUE(library.SaveCustomBrushes(prompter));
+    Slots want;
+    want[2] = SampleSlot(2);
+    EXPECT_EQ(ReadBytes(path), CanonicalFile(want).Data());
+    EXPECT_EQ(dir.Entries().size(), 1u);
+}
+
 TEST_F(LibraryFile, SaveKeepsThePermissionBitsOfTheOldFile) {
     WriteBytes(m_path, CanonicalFile(FreeSlots()).Data());
     ASSERT_EQ(chmod(m_path.c_str(), 0640), 0);
