@@ -1,0 +1,10 @@
+#pragma once
+
+namespace tv {
+
+// The application's display name: the main window's title and the settings store's key.
+constexpr const char* kDisplayName = "Tessel Veller 1.0";
+constexpr const char* kCompanyKey = "Tessel Veller";
+constexpr const char* kSettingsSection = "Pref";
+
+}  // namespace tv

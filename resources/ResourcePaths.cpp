@@ -1,0 +1,9 @@
+#include "ResourcePaths.h"
+
+namespace tv {
+
+std::string BitmapResourcePath(int id) { return ":/bitmap/" + std::to_string(id) + ".png"; }
+
+std::string CursorResourcePath(int id) { return ":/cursor/" + std::to_string(id) + ".png"; }
+
+}  // namespace tv

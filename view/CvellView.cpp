@@ -1,0 +1,330 @@
+#include "CvellView.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QScrollBar>
+
+#include <cmath>
+
+#include "CvellBrush.h"
+#include "CvellDoc.h"
+#include "Prompter.h"
+#include "ResourceIds.h"
+#include "ResourceImages.h"
+#include "Surface.h"
+
+namespace tv {
+
+namespace {
+
+// The surface's rows as one Qt image, without copying. The window picture is opaque, so its
+// premultiplied words are the straight colours Qt's RGB32 expects.
+QImage WrapWindowSurface(const Surface& surface, double ratio) {
+    const int stride = surface.Height() > 1
+                           ? static_cast<int>(surface.ScanLine(1) - surface.ScanLine(0)) * 4
+                           : surface.Width() * 4;
+    QImage image(reinterpret_cast<const uchar*>(surface.ScanLine(0)), surface.Width(),
+                 surface.Height(), stride, QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
+    return image;
+}
+
+}  // namespace
+
+CvellView::CvellView(CvellDoc& doc, Prompter& prompter, const CvellBrush& startBrush,
+                     QWidget* parent)
+    : QAbstractScrollArea(parent),
+      m_doc(doc),
+      m_prompter(prompter),
+      m_renderer(doc.GetCanvas(), m_geometry, m_state),
+      m_capture(doc.GetCanvas(), m_geometry, m_state, m_renderer, *this),
+      m_undo(doc.GetCanvas(), m_state),
+      m_paintCursor(ResourceImages::LoadCursor(kPaintCursor)) {
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    viewport()->setAttribute(Qt::WA_NoSystemBackground);
+    viewport()->setMouseTracking(true);
+    viewport()->setCursor(m_paintCursor);
+    setFrameShape(QFrame::NoFrame);
+
+    Canvas& canvas = doc.GetCanvas();
+    canvas.SetPressureScale(kMousePressureScale);
+    PenState& pen = canvas.GetPenState();
+    for (int index = 0; index < kBrushParamCount; ++index) {
+        pen.SetParam(index, startBrush.GetParam(index));
+    }
+    pen.SetKind(startBrush.GetKind());
+    m_geometry.ResetView(doc.GetPageSize().width, doc.GetPageSize().height);
+}
+
+CvellView::~CvellView() = default;
+
+double CvellView::PixelRatio() const { return viewport()->devicePixelRatioF(); }
+
+WindowSize CvellView::ClientSize() const {
+    const double ratio = PixelRatio();
+    return WindowSize{static_cast<int>(std::ceil(viewport()->width() * ratio)),
+                      static_cast<int>(std::ceil(viewport()->height() * ratio))};
+}
+
+WindowPoint CvellView::ToWindow(QPointF position) const {
+    const double ratio = PixelRatio();
+    return WindowPoint{static_cast<int>(std::floor(position.x() * ratio)),
+                       static_cast<int>(std::floor(position.y() * ratio))};
+}
+
+QRect CvellView::ToLogical(const Rect& area) const {
+    const double ratio = PixelRatio();
+    const int left = static_cast<int>(std::floor(area.x / ratio));
+    const int top = static_cast<int>(std::floor(area.y / ratio));
+    const int right = static_cast<int>(std::ceil(area.Right() / ratio));
+    const int bottom = static_cast<int>(std::ceil(area.Bottom() / ratio));
+    return QRect(left, top, right - left, bottom - top);
+}
+
+WindowPoint CvellView::ScrollPosition() const {
+    const double ratio = PixelRatio();
+    return WindowPoint{static_cast<int>(std::lround(horizontalScrollBar()->value() * ratio)),
+                       static_cast<int>(std::lround(verticalScrollBar()->value() * ratio))};
+}
+
+WindowSize CvellView::ScreenSize() const {
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    if (primary == nullptr) {
+        return ClientSize();
+    }
+    const double ratio = primary->devicePixelRatio();
+    return WindowSize{static_cast<int>(std::ceil(primary->geometry().width() * ratio)),
+                      static_cast<int>(std::ceil(primary->geometry().height() * ratio))};
+}
+
+WindowPoint CvellView::WindowOrigin() const {
+    const QPoint origin = viewport()->mapToGlobal(QPoint(0, 0));
+    const double ratio = PixelRatio();
+    return WindowPoint{static_cast<int>(std::lround(origin.x() * ratio)),
+                       static_cast<int>(std::lround(origin.y() * ratio))};
+}
+
+void CvellView::SetScrollRange(WindowSize range) {
+    m_scrollRange = range;
+    ApplyScrollRange();
+}
+
+void CvellView::ApplyScrollRange() {
+    // Changing the range may move the scroll position; the caller repaints.
+    m_settingScrollRange = true;
+    const double ratio = PixelRatio();
+    const WindowSize client = ClientSize();
+    const auto logicalExcess = [ratio](int range, int shown) {
+        return range > shown ? static_cast<int>(std::ceil((range - shown) / ratio)) : 0;
+    };
+    horizontalScrollBar()->setRange(0, logicalExcess(m_scrollRange.width, client.width));
+    verticalScrollBar()->setRange(0, logicalExcess(m_scrollRange.height, client.height));
+    horizontalScrollBar()->setPageStep(viewport()->width());
+    verticalScrollBar()->setPageStep(viewport()->height());
+    m_settingScrollRange = false;
+}
+
+void CvellView::UpdateScrollSizes() { SetScrollRange(m_geometry.ScrollRange(false)); }
+
+std::unique_ptr<Surface> CvellView::LoadBitmap(int id) { return ResourceImages::LoadBitmap(id); }
+
+void CvellView::RebuildLayerWindow() {
+    // There is no layer window to rebuild yet; the flag only says one would be stale.
+    m_doc.GetCanvas().SetLayerWindowStale(false);
+}
+
+void CvellView::MarkModified() { m_doc.SetModifiedFlag(true); }
+
+void CvellView::SetPaintCursor() { viewport()->setCursor(m_paintCursor); }
+
+void CvellView::UndoRecorded() { emit historyChanged(); }
+
+void CvellView::Fail(const char* message) {
+    // The message box runs its own event loop, which must not paint this view again, so it is
+    // shown once the current event is done, and the view goes with it.
+    m_failed = true;
+    hide();
+    const std::string text = message;
+    QMetaObject::invokeMethod(
+        this,
+        [this, text] {
+            m_prompter.Tell(text);
+            deleteLater();
+        },
+        Qt::QueuedConnection);
+}
+
+bool CvellView::RunPaint(Rect* changed) {
+    if (m_failed) {
+        return false;
+    }
+    const PaintResult result = m_renderer.Paint(*this, ClientSize(), ScrollPosition());
+    if (result.failure != nullptr) {
+        Fail(result.failure);
+        return false;
+    }
+    *changed = result.windowArea;
+    return true;
+}
+
+void CvellView::RepaintNow() {
+    if (m_failed || !viewport()->isVisible()) {
+        return;
+    }
+    Rect changed;
+    if (!RunPaint(&changed) || changed.IsEmpty()) {
+        return;
+    }
+    m_presenting = true;
+    viewport()->repaint(ToLogical(changed));
+    m_presenting = false;
+}
+
+void CvellView::RequestFullRedraw() {
+    m_doc.GetCanvas().SetCompositeStale(true);
+    RepaintNow();
+}
+
+void CvellView::paintEvent(QPaintEvent* event) {
+    if (!m_presenting) {
+        Rect changed;
+        if (!RunPaint(&changed)) {
+            return;
+        }
+    }
+    Present(event->region());
+}
+
+void CvellView::Present(const QRegion& region) {
+    const Surface* window = m_renderer.GetWindowSurface();
+    if (window == nullptr) {
+        return;
+    }
+    const double ratio = PixelRatio();
+    const QImage image = WrapWindowSurface(*window, ratio);
+    QPainter painter(viewport());
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    for (const QRect& rect : region) {
+        const QRectF source(rect.x() * ratio, rect.y() * ratio, rect.width() * ratio,
+                            rect.height() * ratio);
+        painter.drawImage(QRectF(rect), image, source);
+    }
+}
+
+void CvellView::resizeEvent(QResizeEvent* event) {
+    QAbstractScrollArea::resizeEvent(event);
+    ApplyScrollRange();
+    if (!m_renderer.HasWindow() || m_failed) {
+        return;
+    }
+    if (const char* failure = m_renderer.ResizeWindow(ClientSize())) {
+        Fail(failure);
+        return;
+    }
+    RepaintNow();
+}
+
+void CvellView::scrollContentsBy(int, int) {
+    m_doc.GetCanvas().SetCompositeStale(true);
+    if (!m_settingScrollRange) {
+        RepaintNow();
+    }
+}
+
+void CvellView::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        m_capture.Press(ToWindow(event->position()));
+    } else if (event->button() == Qt::RightButton) {
+        const QPointF global = event->globalPosition() * PixelRatio();
+        m_capture.RightPress(
+            WindowPoint{static_cast<int>(global.x()), static_cast<int>(global.y())});
+    }
+}
+
+void CvellView::mouseMoveEvent(QMouseEvent* event) {
+    const bool leftOnly =
+        event->buttons() == Qt::LeftButton && event->modifiers() == Qt::NoModifier;
+    m_capture.Move(ToWindow(event->position()), leftOnly);
+}
+
+void CvellView::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        m_capture.Release(ToWindow(event->position()));
+    }
+}
+
+void CvellView::ResetView() {
+    const PageSize size = m_doc.GetPageSize();
+    m_geometry.ResetView(size.width, size.height);
+    UpdateScrollSizes();
+}
+
+void CvellView::OnUpdate() {
+    ResetView();
+    if (const char* failure = m_renderer.CreateOffscreen()) {
+        Fail(failure);
+        return;
+    }
+    UpdateScrollSizes();
+    RequestFullRedraw();
+    emit historyChanged();
+}
+
+void CvellView::ApplyUndo() {
+    if (m_undo.ApplyUndo()) {
+        RequestFullRedraw();
+    }
+    emit historyChanged();
+}
+
+void CvellView::ApplyRedo() {
+    if (m_undo.ApplyRedo()) {
+        RequestFullRedraw();
+    }
+    emit historyChanged();
+}
+
+void CvellView::DoAction(int action) {
+    switch (action) {
+        case ActionNewFile:
+            m_doc.OnFileNew();
+            emit historyChanged();
+            break;
+        case ActionSaveFile:
+            m_doc.OnFileSave();
+            break;
+        case ActionSaveFileAs:
+            m_doc.OnFileSaveAs();
+            break;
+        case ActionOpenFile:
+            if (m_openCommand) {
+                m_openCommand();
+            }
+            emit historyChanged();
+            break;
+        case ActionIncreaseWidth:
+            m_doc.OnIncreasePageWidth();
+            break;
+        case ActionIncreaseHeight:
+            m_doc.OnIncreasePageHeight();
+            break;
+        case ActionUndo:
+            ApplyUndo();
+            break;
+        case ActionRedo:
+            ApplyRedo();
+            break;
+        case ActionResetPosition:
+            ResetView();
+            RequestFullRedraw();
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace tv

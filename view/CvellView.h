@@ -1,0 +1,115 @@
+#pragma once
+
+#include <QAbstractScrollArea>
+#include <QCursor>
+
+#include <functional>
+
+#include "CaptureHost.h"
+#include "RenderHost.h"
+#include "StrokeCapture.h"
+#include "UndoApplier.h"
+#include "ViewGeometry.h"
+#include "ViewRenderer.h"
+#include "ViewState.h"
+
+namespace tv {
+
+class CvellBrush;
+class CvellDoc;
+class Prompter;
+
+// The scrollable view of the page. The widget itself only translates between Qt and the
+// parts that do the work: the geometry, the renderer, the stroke capture and the undo applier.
+//
+// Window pixels are device pixels: pointer positions are scaled by the device pixel ratio and
+// the window picture has the viewport's size in device pixels, so zoom 100 shows one page pixel
+// per screen pixel. Scroll bars stay in Qt's logical pixels.
+//
+// Repaints are synchronous: a handler composes and draws at once, then has Qt put the changed
+// window pixels on the screen. Nothing is ever erased first.
+class CvellView : public QAbstractScrollArea, private RenderHost, private CaptureHost {
+    Q_OBJECT
+
+public:
+    // Until a tablet is in use every sample is a mouse sample at this full pressure.
+    static constexpr unsigned kMousePressureScale = 1024;
+
+    // The start brush becomes the working brush.
+    CvellView(CvellDoc& doc, Prompter& prompter, const CvellBrush& startBrush,
+              QWidget* parent = nullptr);
+    ~CvellView() override;
+
+    // The view's commands (see ViewAction); numbers it does not know do nothing.
+    void DoAction(int action);
+    // The frame's Open command, reached by the open action.
+    void SetOpenCommand(std::function<void()> command) { m_openCommand = std::move(command); }
+
+    // The document was replaced or resized: the geometry and the page-size pictures start anew.
+    void OnUpdate();
+    // Marks the composites stale and redraws everything at once.
+    void RequestFullRedraw();
+    void ResetView();
+
+    // For tests and for the actions that arm the pointer modes.
+    void SetMode(ViewMode mode) { m_state.mode = mode; }
+    const ViewState& GetState() const { return m_state; }
+    const ViewGeometry& GetGeometry() const { return m_geometry; }
+    const ViewRenderer& GetRenderer() const { return m_renderer; }
+    WindowPoint GetQuickMenuPoint() const { return m_capture.GetQuickMenuPoint(); }
+
+signals:
+    // The undo history changed, so Undo and Redo may have become possible or impossible.
+    void historyChanged();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    // RenderHost
+    void SetScrollRange(WindowSize range) override;
+    std::unique_ptr<Surface> LoadBitmap(int id) override;
+    void RebuildLayerWindow() override;
+    void MarkModified() override;
+    // CaptureHost
+    WindowPoint ScrollPosition() const override;
+    WindowSize ScreenSize() const override;
+    WindowPoint WindowOrigin() const override;
+    void RepaintNow() override;
+    void UpdateScrollSizes() override;
+    void SetPaintCursor() override;
+    void UndoRecorded() override;
+
+    double PixelRatio() const;
+    WindowSize ClientSize() const;
+    WindowPoint ToWindow(QPointF position) const;
+    QRect ToLogical(const Rect& area) const;
+    void ApplyScrollRange();
+    bool RunPaint(Rect* changed);
+    void Present(const QRegion& region);
+    void Fail(const char* message);
+    void ApplyUndo();
+    void ApplyRedo();
+
+    CvellDoc& m_doc;
+    Prompter& m_prompter;
+    ViewGeometry m_geometry;
+    ViewState m_state;
+    ViewRenderer m_renderer;
+    StrokeCapture m_capture;
+    UndoApplier m_undo;
+    QCursor m_paintCursor;
+    WindowSize m_scrollRange;
+    std::function<void()> m_openCommand;
+    // The window picture is ready and only needs to be put on the screen.
+    bool m_presenting = false;
+    bool m_settingScrollRange = false;
+    bool m_failed = false;
+};
+
+}  // namespace tv

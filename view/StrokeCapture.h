@@ -1,0 +1,49 @@
+#pragma once
+
+#include "ViewGeometry.h"
+
+namespace tv {
+
+class Canvas;
+class CaptureHost;
+class ViewRenderer;
+struct ViewState;
+
+// Turns presses, moves and releases of the pointer into strokes on the active layer, colour
+// samples, and move and zoom drags, by the view's mode. Every position is in window pixels and
+// becomes a page pixel before the canvas sees it. Until a tablet is in use every sample is a
+// mouse sample at full pressure (the canvas's pressure scale).
+class StrokeCapture {
+public:
+    StrokeCapture(Canvas& canvas, ViewGeometry& geometry, ViewState& state, ViewRenderer& renderer,
+                  CaptureHost& host);
+
+    void Press(WindowPoint point);
+    // leftButtonOnly: the left button is down and no other button or modifier key is.
+    void Move(WindowPoint point, bool leftButtonOnly);
+    void Release(WindowPoint point);
+    // screenPoint in screen pixels.
+    void RightPress(WindowPoint screenPoint);
+
+    bool HasCapture() const { return m_capture; }
+    WindowPoint GetQuickMenuPoint() const { return quickMenuPoint; }
+
+private:
+    void SampleColor(WindowPoint point);
+    void BeginSnapshot(PagePoint point);
+    void CoverAround(PagePoint point);
+    void DragStep(WindowPoint point);
+    void RecordStroke();
+
+    Canvas& m_canvas;
+    ViewGeometry& m_geometry;
+    ViewState& m_state;
+    ViewRenderer& m_renderer;
+    CaptureHost& m_host;
+    bool m_capture = false;
+    WindowPoint quickMenuPoint;
+    // How far from a sample the current stroke's dabs and their dirty rectangles can reach.
+    int m_reach = 0;
+};
+
+}  // namespace tv

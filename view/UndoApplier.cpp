@@ -1,0 +1,40 @@
+#include "UndoApplier.h"
+
+#include "Canvas.h"
+#include "Surface.h"
+#include "UndoRecord.h"
+#include "ViewState.h"
+
+namespace tv {
+
+bool UndoApplier::DrawPaintStep(const UndoRecord& record, bool undo) {
+    if (record.GetKind() != static_cast<int>(UndoKind::PaintStep)) {
+        return false;
+    }
+    const Surface* pixels = undo ? record.GetBeforePicture() : record.GetAfterPicture();
+    if (undo && pixels != nullptr) {
+        m_state.strokeRect = Rect{record.GetX(), record.GetY(), pixels->Width(), pixels->Height()};
+    }
+    if (DrawAgent* agent = m_canvas.GetPictureAgent(record.GetLayerIndex());
+        agent != nullptr && pixels != nullptr) {
+        agent->SetCompositingMode(CompositingMode::SourceCopy);
+        agent->DrawImage(*pixels, record.GetX(), record.GetY());
+        agent->SetCompositingMode(CompositingMode::SourceOver);
+    }
+    m_state.skipFlushOnce = true;
+    return true;
+}
+
+bool UndoApplier::ApplyUndo() {
+    UndoHistory* history = m_canvas.GetUndoHistory();
+    const UndoRecord* record = history != nullptr ? history->Undo() : nullptr;
+    return record != nullptr && DrawPaintStep(*record, true);
+}
+
+bool UndoApplier::ApplyRedo() {
+    UndoHistory* history = m_canvas.GetUndoHistory();
+    const UndoRecord* record = history != nullptr ? history->Redo() : nullptr;
+    return record != nullptr && DrawPaintStep(*record, false);
+}
+
+}  // namespace tv

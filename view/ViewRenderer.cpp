@@ -1,0 +1,262 @@
+#include "ViewRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Canvas.h"
+#include "PageComposer.h"
+#include "RenderHost.h"
+#include "ResourceIds.h"
+#include "ViewState.h"
+
+namespace tv {
+
+namespace {
+
+constexpr const char* kWindowAgentFailed = "Failed to create graphic drawing context.";
+constexpr const char* kLayerFailed = "Failed to create layer.";
+constexpr const char* kUndoImageFailed = "Failed to create undo image.";
+constexpr const char* kUndoAgentFailed = "Failed to create undo draw agent.";
+constexpr const char* kOutputImageFailed = "Failed to create output image.";
+constexpr const char* kOutputAgentFailed = "Failed to create output draw agent.";
+
+constexpr Color kTransparent = MakeColor(0, 0, 0, 0);
+
+bool Contains(const Rect& outer, const Rect& inner) {
+    return !outer.IsEmpty() && inner.x >= outer.x && inner.y >= outer.y &&
+           inner.Right() <= outer.Right() && inner.Bottom() <= outer.Bottom();
+}
+
+Rect FromDirty(const DirtyRect& dirty) {
+    return Rect{dirty.left, dirty.top, dirty.right - dirty.left, dirty.bottom - dirty.top};
+}
+
+// The whole window pixels a drawn rectangle touches, within the client area.
+Rect TouchedPixels(const RectF& drawn, WindowSize client) {
+    if (!(drawn.width > 0) || !(drawn.height > 0)) {
+        return Rect{};
+    }
+    const double left = std::max(0.0, std::floor(static_cast<double>(drawn.x)));
+    const double top = std::max(0.0, std::floor(static_cast<double>(drawn.y)));
+    const double right =
+        std::min<double>(client.width, std::ceil(static_cast<double>(drawn.x) + drawn.width));
+    const double bottom =
+        std::min<double>(client.height, std::ceil(static_cast<double>(drawn.y) + drawn.height));
+    if (left >= right || top >= bottom) {
+        return Rect{};
+    }
+    return Rect{static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
+                static_cast<int>(bottom - top)};
+}
+
+std::unique_ptr<DrawAgent> CreateAgent(Surface* target, CompositingMode mode) {
+    auto agent = DrawAgent::Create(target);
+    if (agent) {
+        agent->SetCompositingMode(mode);
+    }
+    return agent;
+}
+
+}  // namespace
+
+ViewRenderer::ViewRenderer(Canvas& canvas, const ViewGeometry& geometry, ViewState& state)
+    : m_canvas(canvas), m_geometry(geometry), m_state(state) {}
+
+ViewRenderer::~ViewRenderer() {
+    if (windowAgent) {
+        m_canvas.SetReferenceAgent(nullptr);
+    }
+    ReleaseOffscreen();
+}
+
+const char* ViewRenderer::CreateWindowPicture(WindowSize client) {
+    windowAgent.reset();
+    m_window = Surface::Create(std::max(client.width, 1), std::max(client.height, 1),
+                               PixelFormat::PremultipliedArgb);
+    windowAgent = CreateAgent(m_window.get(), CompositingMode::SourceCopy);
+    if (!windowAgent) {
+        m_window.reset();
+        m_canvas.SetReferenceAgent(nullptr);
+        return kWindowAgentFailed;
+    }
+    windowAgent->Clear(kBackground);
+    m_canvas.SetReferenceAgent(windowAgent.get());
+    return nullptr;
+}
+
+const char* ViewRenderer::ResizeWindow(WindowSize client) {
+    if (!windowAgent ||
+        (m_window->Width() == client.width && m_window->Height() == client.height)) {
+        return nullptr;
+    }
+    return CreateWindowPicture(client);
+}
+
+void ViewRenderer::ReleaseOffscreen() {
+    outputAgent.reset();
+    m_frontAgent.reset();
+    m_behindAgent.reset();
+    composedPage.reset();
+    frontCache.reset();
+    behindCache.reset();
+    m_snapshot.Release();
+    m_cacheArea = Rect{};
+}
+
+const char* ViewRenderer::CreateOffscreen() {
+    ReleaseOffscreen();
+    if (!windowAgent) {
+        return nullptr;
+    }
+    const int width = m_geometry.pageWidth;
+    const int height = m_geometry.pageHeight;
+    if (!m_snapshot.CreateImage(width, height, windowAgent.get())) {
+        return kUndoImageFailed;
+    }
+    if (!m_snapshot.CreateAgent()) {
+        return kUndoAgentFailed;
+    }
+    for (auto* image : {&composedPage, &frontCache, &behindCache}) {
+        *image = Surface::CreateCompatible(width, height, windowAgent.get());
+        if (!*image) {
+            return kOutputImageFailed;
+        }
+    }
+    outputAgent = CreateAgent(composedPage.get(), CompositingMode::SourceOver);
+    m_frontAgent = CreateAgent(frontCache.get(), CompositingMode::SourceOver);
+    m_behindAgent = CreateAgent(behindCache.get(), CompositingMode::SourceOver);
+    if (!outputAgent || !m_frontAgent || !m_behindAgent) {
+        return kOutputAgentFailed;
+    }
+    outputAgent->Clear(kPageColor);
+    return nullptr;
+}
+
+const char* ViewRenderer::AddFirstLayer(RenderHost& host) {
+    windowAgent->Clear(kBackground);
+    m_canvas.SetReferenceAgent(windowAgent.get());
+    m_canvas.AddLayer();
+    if (m_canvas.GetLayerCount() == 0) {
+        return kLayerFailed;
+    }
+    if (std::unique_ptr<Surface> label = host.LoadBitmap(kLayerLabelBitmap)) {
+        m_canvas.GetActiveLabelAgent()->DrawImage(*label, 0, 5);
+    }
+    return nullptr;
+}
+
+PaintResult ViewRenderer::Paint(RenderHost& host, WindowSize client, WindowPoint scroll) {
+    if (!windowAgent) {
+        host.SetScrollRange(WindowSize{});
+        if (const char* failure = CreateWindowPicture(client)) {
+            return PaintResult{failure, {}};
+        }
+        if (const char* failure = CreateOffscreen()) {
+            return PaintResult{failure, {}};
+        }
+        host.SetScrollRange(WindowSize{m_geometry.pageWidth, m_geometry.pageHeight});
+    }
+    if (m_canvas.GetLayerCount() == 0) {
+        if (const char* failure = AddFirstLayer(host)) {
+            return PaintResult{failure, {}};
+        }
+    }
+    if (m_canvas.IsLayerWindowStale()) {
+        host.RebuildLayerWindow();
+    }
+    return PaintResult{nullptr, PaintPage(host, client, scroll)};
+}
+
+Rect ViewRenderer::PaintPage(RenderHost& host, WindowSize client, WindowPoint scroll) {
+    Rect queued;
+    if (m_state.skipFlushOnce) {
+        m_state.skipFlushOnce = false;
+    } else {
+        queued = FromDirty(m_canvas.FlushSamples());
+    }
+    bool fullRedraw = false;
+    if (m_state.strokePhase == StrokePhase::StrokeStarted) {
+        host.MarkModified();
+        m_state.dirtyRect = m_geometry.ClipToPage(m_state.dirtyRect);
+        if (m_state.strokeRect.IsEmpty()) {
+            m_state.strokeRect = m_state.dirtyRect;
+        }
+    } else if (queued.Right() != 0 && queued.Bottom() != 0) {
+        host.MarkModified();
+        m_state.dirtyRect = m_geometry.ClipToPage(queued);
+        m_state.strokeRect = m_state.strokeRect.IsEmpty()
+                                 ? m_state.dirtyRect
+                                 : UniteRects(m_state.strokeRect, m_state.dirtyRect);
+    } else {
+        fullRedraw = true;
+        m_state.dirtyRect = m_geometry.VisiblePageArea(client, scroll);
+        PaintMarginsAndBorder(client);
+    }
+    if (!fullRedraw && m_snapshot.IsActive()) {
+        if (const Layer* layer = m_canvas.GetActiveLayer()) {
+            m_snapshot.Cover(*layer->GetPicture(), m_state.strokeRect);
+        }
+    }
+
+    ComposeDirtyRect();
+    const Rect& dirty = m_state.dirtyRect;
+    const RectF drawn = m_geometry.PageToWindow(dirty, scroll);
+    if (!dirty.IsEmpty()) {
+        windowAgent->DrawImageRectRect(
+            *composedPage, drawn,
+            RectF{static_cast<float>(dirty.x), static_cast<float>(dirty.y),
+                  static_cast<float>(dirty.width), static_cast<float>(dirty.height)});
+    }
+    m_state.dirtyRect.width = 0;
+    m_state.dirtyRect.height = 0;
+    return fullRedraw ? Rect{0, 0, client.width, client.height} : TouchedPixels(drawn, client);
+}
+
+void ViewRenderer::PaintMarginsAndBorder(WindowSize client) {
+    for (const Rect& margin : m_geometry.MarginRects(client)) {
+        if (!margin.IsEmpty()) {
+            windowAgent->FillRectangleI(kBackground, margin.x, margin.y, margin.width,
+                                        margin.height);
+        }
+    }
+    const RectF border = m_geometry.BorderRect();
+    windowAgent->DrawRectangle(kBorderColor, border.x, border.y, border.width, border.height);
+}
+
+void ViewRenderer::ComposeDirtyRect() {
+    const Rect area = m_state.dirtyRect;
+    if (area.IsEmpty() || !composedPage) {
+        return;
+    }
+    // The caches are rebuilt over the area whenever the layers changed, and also when the area
+    // reaches past where they were last built (a grown window, or a stroke after a rebuild
+    // over a small area), so a composite is never read where it was not made.
+    if (m_canvas.IsCompositeStale() || !Contains(m_cacheArea, area)) {
+        RebuildCaches(area);
+    }
+    const Layer* active = m_canvas.GetActiveLayer();
+    const Surface* activePicture =
+        active != nullptr && active->IsVisible() ? active->GetPicture() : nullptr;
+    PageComposer::ComposeArea(*composedPage, *behindCache, activePicture, *frontCache, area);
+}
+
+void ViewRenderer::RebuildCaches(const Rect& area) {
+    for (DrawAgent* agent : {m_frontAgent.get(), m_behindAgent.get()}) {
+        agent->SetCompositingMode(CompositingMode::SourceCopy);
+        agent->FillRectangleI(kTransparent, area.x, area.y, area.width, area.height);
+        agent->SetCompositingMode(CompositingMode::SourceOver);
+    }
+    const int activeIndex = m_canvas.GetActiveLayerIndex();
+    for (int i = static_cast<int>(m_canvas.GetLayerCount()) - 1; i >= 0; --i) {
+        const Layer* layer = m_canvas.GetLayer(i);
+        if (!layer->IsVisible() || i == activeIndex) {
+            continue;
+        }
+        DrawAgent& cache = i > activeIndex ? *m_behindAgent : *m_frontAgent;
+        cache.DrawImagePointRect(*layer->GetPicture(), area.x, area.y, area);
+    }
+    m_canvas.SetCompositeStale(false);
+    m_cacheArea = area;
+}
+
+}  // namespace tv
