@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <functional>
@@ -286,9 +287,12 @@ INSTANTIATE_TEST_SUITE_P(
                 false, kRefused, 1}),
     [](const auto& param) { return std::string(param.param.name); });
 
-TEST(BadFileTest, MissingFileOrDirectoryCannotBeLoaded) {
+TEST(BadFileTest, MissingFileDirectoryOrPipeCannotBeLoaded) {
     TempDir dir;
-    for (const std::string& path : {dir.File("missing.tif"), dir.Path()}) {
+    // Nobody writes to the pipe: opening it must not wait for a writer.
+    const std::string pipe = dir.File("pipe.tif");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    for (const std::string& path : {dir.File("missing.tif"), dir.Path(), pipe}) {
         ScriptedPrompter prompter;
         Canvas canvas(prompter);
         canvas.Init(64, 48, kCapacity, 5);
