@@ -49,13 +49,17 @@ void StrokeCapture::SampleColor(WindowPoint point) {
     m_state.mode = ViewMode::ModePaint;
 }
 
-void StrokeCapture::CoverAround(PagePoint point) {
+void StrokeCapture::CoverSegmentTo(PagePoint point) {
     UndoSnapshot& snapshot = m_renderer.GetUndoSnapshot();
     const Layer* layer = m_canvas.GetActiveLayer();
     if (snapshot.IsActive() && layer != nullptr) {
-        snapshot.Cover(*layer->GetPicture(), Rect{point.x - m_reach, point.y - m_reach,
-                                                  2 * m_reach + 1, 2 * m_reach + 1});
+        const int left = std::min(m_lastPoint.x, point.x) - m_reach;
+        const int top = std::min(m_lastPoint.y, point.y) - m_reach;
+        const int right = std::max(m_lastPoint.x, point.x) + m_reach + 1;
+        const int bottom = std::max(m_lastPoint.y, point.y) + m_reach + 1;
+        snapshot.Cover(*layer->GetPicture(), Rect{left, top, right - left, bottom - top});
     }
+    m_lastPoint = point;
 }
 
 void StrokeCapture::BeginSnapshot(PagePoint point) {
@@ -71,9 +75,7 @@ void StrokeCapture::BeginSnapshot(PagePoint point) {
     const bool onPage = m_geometry.IsOnPage(point);
     snapshot.Begin(*layer->GetPicture(), onPage ? screenArea : Rect{});
     snapshot.Cover(*layer->GetPicture(), m_state.strokeRect);
-    if (onPage) {
-        CoverAround(point);
-    }
+    CoverSegmentTo(point);
 }
 
 void StrokeCapture::Press(WindowPoint point) {
@@ -95,6 +97,7 @@ void StrokeCapture::Press(WindowPoint point) {
     m_reach = ReachOf(m_canvas.GetTipState());
 
     const PagePoint page = m_geometry.WindowToPage(point, m_host.ScrollPosition());
+    m_lastPoint = page;
     BeginSnapshot(page);
     if (!m_geometry.IsOnPage(page)) {
         return;
@@ -143,7 +146,7 @@ void StrokeCapture::Move(WindowPoint point, bool leftButtonOnly) {
     m_state.mode = ViewMode::ModeStroke;
     m_state.strokePhase = StrokePhase::StrokeContinuing;
     const PagePoint page = m_geometry.WindowToPage(point, m_host.ScrollPosition());
-    CoverAround(page);
+    CoverSegmentTo(page);
     m_canvas.QueueSample(page.x, page.y, static_cast<int>(m_canvas.GetPressureScale()));
     m_host.RepaintNow();
 }

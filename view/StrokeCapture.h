@@ -31,7 +31,8 @@ public:
 private:
     void SampleColor(WindowPoint point);
     void BeginSnapshot(PagePoint point);
-    void CoverAround(PagePoint point);
+    // Covers the segment from the last sample to this one with the tip's reach around it.
+    void CoverSegmentTo(PagePoint point);
     void DragStep(WindowPoint point);
     void RecordStroke();
 
@@ -44,6 +45,7 @@ private:
     WindowPoint quickMenuPoint;
     // How far from a sample the current stroke's dabs and their dirty rectangles can reach.
     int m_reach = 0;
+    PagePoint m_lastPoint;
 };
 
 }  // namespace tv
