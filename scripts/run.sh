@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# Builds the program and runs it: for now the headless tool, replaying the example stroke
-# script into build/release/first-strokes.pam.
+# Builds the program and starts it. Arguments go to the program, e.g. a page file to open:
+#   scripts/run.sh my-page.tif
 set -euo pipefail
+start_dir="$PWD"
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
+repo="$PWD"
 
 scripts/install-deps.sh build
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DTV_BUILD_TESTS=OFF
 cmake --build build/release --parallel
-cd build/release
-bin/tesselveller-batch replay ../../examples/first-strokes.tvs
-echo "Wrote $(pwd)/first-strokes.pam"
+# The program starts where the command was given, so relative file names mean what they say.
+cd "$start_dir"
+exec "$repo/build/release/bin/tesselveller" "$@"

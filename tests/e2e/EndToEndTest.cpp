@@ -1,0 +1,233 @@
+// Runs the real program on a virtual X server, as a user would: opens a page named on the
+// command line, paints a stroke with a mouse drag made by xdotool, looks at the screen, saves
+// with Ctrl+S and reads the file back.
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QProcess>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QThread>
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "CvellDoc.h"
+#include "ScriptedFileChooser.h"
+#include "ScriptedPrompter.h"
+#include "Surface.h"
+#include "TempDir.h"
+
+namespace tv {
+namespace {
+
+constexpr int kPageWidth = 400;
+constexpr int kPageHeight = 300;
+const QPoint kStrokeStart(60, 100);
+const QPoint kStrokeEnd(340, 220);
+
+QRgb Grey() { return qRgb(192, 192, 192); }
+
+bool IsDark(QRgb pixel) { return qRed(pixel) < 170 && qGreen(pixel) < 170 && qBlue(pixel) < 170; }
+
+// The stroke's path at parameter t in 0..1.
+QPoint OnStroke(double t) {
+    return QPoint(
+        static_cast<int>(std::lround(kStrokeStart.x() + t * (kStrokeEnd.x() - kStrokeStart.x()))),
+        static_cast<int>(std::lround(kStrokeStart.y() + t * (kStrokeEnd.y() - kStrokeStart.y()))));
+}
+
+class EndToEndTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (QStandardPaths::findExecutable("Xvfb").isEmpty() ||
+            QStandardPaths::findExecutable("xdotool").isEmpty()) {
+            GTEST_SKIP() << "Xvfb and xdotool are needed (scripts/packages-test.txt)";
+        }
+        ASSERT_TRUE(StartServer());
+        qputenv("DISPLAY", m_display.toUtf8());
+        m_args[0] = m_name;
+        m_args[1] = m_platformFlag;
+        m_args[2] = m_platform;
+        m_argc = 3;
+        m_gui = std::make_unique<QGuiApplication>(m_argc, m_args);
+    }
+
+    void TearDown() override {
+        if (m_program.state() != QProcess::NotRunning) {
+            m_program.terminate();
+            if (!m_program.waitForFinished(5000)) {
+                m_program.kill();
+                m_program.waitForFinished(2000);
+            }
+        }
+        m_gui.reset();
+        if (m_server.state() != QProcess::NotRunning) {
+            m_server.terminate();
+            m_server.waitForFinished(5000);
+        }
+    }
+
+    bool StartServer() {
+        // -displayfd makes the server choose a free display and write its number.
+        m_server.start("Xvfb",
+                       {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
+        if (!m_server.waitForStarted(10000)) {
+            return false;
+        }
+        QByteArray number;
+        QElapsedTimer timer;
+        timer.start();
+        while (!number.contains('\n') && timer.elapsed() < 15000) {
+            m_server.waitForReadyRead(500);
+            number += m_server.readAllStandardOutput();
+        }
+        m_display = ":" + QString::fromUtf8(number.trimmed());
+        return number.contains('\n');
+    }
+
+    QProcessEnvironment ChildEnvironment() const {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("DISPLAY", m_display);
+        environment.insert("QT_QPA_PLATFORM", "xcb");
+        environment.insert("XDG_CONFIG_HOME", QString::fromStdString(m_dir.File("config")));
+        return environment;
+    }
+
+    // Runs xdotool to its end; its standard output.
+    QString Xdotool(const QStringList& arguments) {
+        QProcess tool;
+        tool.setProcessEnvironment(ChildEnvironment());
+        tool.start("xdotool", arguments);
+        tool.waitForFinished(20000);
+        return QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
+    }
+
+    std::string WritePage() {
+        DocumentSettings settings{kPageWidth, kPageHeight, 5, 5};
+        ScriptedPrompter prompter;
+        ScriptedFileChooser chooser;
+        CvellDoc doc(settings, prompter, chooser);
+        doc.OnNewDocument();
+        EXPECT_TRUE(doc.GetCanvas().AddLayer());
+        const std::string path = m_dir.File("e2e-page.tif");
+        EXPECT_TRUE(doc.OnSaveDocument(path));
+        return path;
+    }
+
+    QImage Screen() const {
+        return QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(
+            QImage::Format_RGB32);
+    }
+
+    // The top-left corner of the white page on the screen: the view sits at the window's left
+    // edge below the menu bar, so the first white row at the left is the page's top.
+    QPoint FindPage(const QImage& screen) const {
+        for (int y = 1; y < screen.height() - kPageHeight; ++y) {
+            if (screen.pixel(5, y) == qRgb(255, 255, 255) &&
+                screen.pixel(5, y + kPageHeight - 1) == qRgb(255, 255, 255) &&
+                screen.pixel(5, y + kPageHeight + 1) == qRgb(0, 0, 0)) {
+                return QPoint(0, y);
+            }
+        }
+        return QPoint(-1, -1);
+    }
+
+    void DragOnScreen(QPoint page) {
+        const QPoint start = page + kStrokeStart;
+        Xdotool({"mousemove", "--sync", QString::number(start.x()), QString::number(start.y())});
+        Xdotool({"mousedown", "1"});
+        for (int step = 1; step <= 20; ++step) {
+            const QPoint point = page + OnStroke(step / 20.0);
+            Xdotool(
+                {"mousemove", "--sync", QString::number(point.x()), QString::number(point.y())});
+        }
+        Xdotool({"mouseup", "1"});
+    }
+
+    TempDir m_dir;
+    QProcess m_server;
+    QProcess m_program;
+    QString m_display;
+    char m_name[8] = "e2e";
+    char m_platformFlag[16] = "-platform";
+    char m_platform[8] = "xcb";
+    char* m_args[4] = {};
+    int m_argc = 0;
+    std::unique_ptr<QGuiApplication> m_gui;
+};
+
+TEST_F(EndToEndTest, PaintAStrokeSeeItAndSaveItWithCtrlS) {
+    const std::string path = WritePage();
+    const qint64 savedSize = QFileInfo(QString::fromStdString(path)).size();
+    m_program.setProcessEnvironment(ChildEnvironment());
+    m_program.setProcessChannelMode(QProcess::ForwardedChannels);
+    m_program.start(TV_PROGRAM, {QString::fromStdString(path)});
+    ASSERT_TRUE(m_program.waitForStarted(10000));
+    const QString window =
+        Xdotool({"search", "--sync", "--name", "e2e-page.tif - Tessel Veller 1.0"});
+    ASSERT_FALSE(window.isEmpty()) << "the main window did not appear with the file's name";
+
+    QPoint page(-1, -1);
+    QElapsedTimer timer;
+    timer.start();
+    while (page.y() < 0 && timer.elapsed() < 15000) {
+        QThread::msleep(100);
+        page = FindPage(Screen());
+    }
+    ASSERT_GE(page.y(), 0) << "no white page with a border on the screen";
+
+    DragOnScreen(page);
+    QImage screen;
+    timer.restart();
+    do {
+        QThread::msleep(100);
+        screen = Screen();
+    } while (!IsDark(screen.pixel(page + OnStroke(0.5))) && timer.elapsed() < 10000);
+    screen.save(TV_E2E_OUTPUT_DIR "/e2e-after-stroke.png");
+
+    for (int i = 1; i < 10; ++i) {
+        const QPoint on = page + OnStroke(i / 10.0);
+        EXPECT_TRUE(IsDark(screen.pixel(on))) << "no stroke at " << on.x() << ", " << on.y();
+    }
+    EXPECT_EQ(screen.pixel(page + QPoint(350, 30)), qRgb(255, 255, 255)) << "white page";
+    EXPECT_EQ(screen.pixel(page + QPoint(20, 280)), qRgb(255, 255, 255)) << "white page";
+    EXPECT_EQ(screen.pixel(page + QPoint(kPageWidth + 1, 150)), qRgb(0, 0, 0)) << "right border";
+    EXPECT_EQ(screen.pixel(page + QPoint(200, kPageHeight + 1)), qRgb(0, 0, 0)) << "bottom border";
+    EXPECT_EQ(screen.pixel(page + QPoint(kPageWidth + 60, 150)), Grey()) << "right margin";
+    EXPECT_EQ(screen.pixel(page + QPoint(200, kPageHeight + 40)), Grey()) << "bottom margin";
+
+    Xdotool({"windowfocus", "--sync", window});
+    Xdotool({"key", "ctrl+s"});
+    ScriptedPrompter prompter;
+    Canvas saved(prompter);
+    bool loaded = false;
+    timer.restart();
+    while (timer.elapsed() < 10000) {
+        QThread::msleep(200);
+        saved.Init(1, 1, 5, 0);
+        if (QFileInfo(QString::fromStdString(path)).size() != savedSize && saved.LoadPage(path) &&
+            saved.GetLayerCount() == 1) {
+            loaded = true;
+            break;
+        }
+    }
+    ASSERT_TRUE(loaded) << "Ctrl+S did not write the page back to its file";
+    const Surface& picture = *saved.GetLayer(0)->GetPicture();
+    EXPECT_EQ(picture.Width(), kPageWidth);
+    for (int i = 1; i < 10; ++i) {
+        const QPoint on = OnStroke(i / 10.0);
+        EXPECT_GT(AlphaOf(picture.GetPixel(on.x(), on.y())), 0)
+            << "the saved page lacks the stroke at " << on.x() << ", " << on.y();
+    }
+    EXPECT_EQ(picture.GetPixel(350, 30), 0u);
+}
+
+}  // namespace
+}  // namespace tv
