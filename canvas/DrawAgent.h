@@ -7,7 +7,13 @@
 
 namespace tv {
 
+class BilinearScaler;
+class EllipseCoverage;
+class PolygonCoverage;
+class SpanPainter;
 class Surface;
+struct BlendKernels;
+struct RectD;
 
 enum class SmoothingMode { Default = 0, AntiAlias = 4 };
 enum class CompositingMode { SourceOver = 0, SourceCopy = 1 };
@@ -66,7 +72,19 @@ public:
 private:
     explicit DrawAgent(Surface* target);
 
+    void Fail(DrawStatus status) { m_lastStatus = status; }
+    void PaintEllipse(Color color, double x, double y, double width, double height);
+    void PaintFrame(Color color, double x, double y, double width, double height);
+    void PaintSampledLine(Color color, int x1, int y1, int x2, int y2);
+    void PaintSmoothLine(Color color, int x1, int y1, int x2, int y2);
+    void DrawScaled(const Surface& image, const RectD& destination, const RectD& source);
+
     Surface* m_target;
+    // Working memory sized for the target once, so that drawing never allocates.
+    std::unique_ptr<EllipseCoverage> m_ellipse;
+    std::unique_ptr<PolygonCoverage> m_polygon;
+    std::unique_ptr<SpanPainter> m_painter;
+    std::unique_ptr<BilinearScaler> m_scaler;
     SmoothingMode m_smoothing = SmoothingMode::Default;
     CompositingMode m_compositing = CompositingMode::SourceOver;
     DrawStatus m_lastStatus = DrawStatus::Ok;

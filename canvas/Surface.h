@@ -78,12 +78,17 @@ public:
 private:
     Surface(int width, int height, PixelFormat format, std::uint32_t* pixels);
 
+    // True when the rectangle is not empty and lies wholly inside the surface.
+    bool Contains(const Rect& rect) const;
+
     int m_width;
     int m_height;
     PixelFormat m_format;
     std::uint32_t* m_pixels;
     std::vector<std::uint32_t> m_lockBuffer;
     bool m_locked = false;
+    Rect m_lockedRect;
+    int m_lockedMode = 0;
 };
 
 }  // namespace tv
