@@ -65,6 +65,11 @@ struct EdgeRun {
     double* out;
 };
 
+// maskOver's weight from an area times scale: round to nearest, held to 0..32767.
+inline std::int16_t WeightOfArea(double scaled) {
+    return static_cast<std::int16_t>(disc_area::Min(disc_area::Max(scaled + 0.5, 0.0), 32767.0));
+}
+
 struct BlendKernels {
     // Source-over of one colour at uniform opacity onto n premultiplied pixels (see FillColor).
     void (*fillOver)(std::uint32_t* pixels, int n, const FillColor& color);

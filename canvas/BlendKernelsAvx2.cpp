@@ -227,7 +227,9 @@ TV_AVX2 void HalfDiscAreasAvx2(const double* u, double* area, int n) {
     for (int i = 0; i + 4 <= n; i += 4) {
         _mm256_storeu_pd(area + i, HalfDiscAreasFour(_mm256_loadu_pd(u + i)));
     }
-    _mm256_storeu_pd(area + n - 4, HalfDiscAreasFour(_mm256_loadu_pd(u + n - 4)));
+    if (n % 4 != 0) {
+        _mm256_storeu_pd(area + n - 4, HalfDiscAreasFour(_mm256_loadu_pd(u + n - 4)));
+    }
 }
 
 struct ChordLineConstants {
@@ -264,8 +266,10 @@ TV_AVX2 void DiscAreasUpToAvx2(const double* u, const double* area, int n,
         _mm256_storeu_pd(out + i, DiscAreasUpToFour(_mm256_loadu_pd(u + i),
                                                     _mm256_loadu_pd(area + i), constants));
     }
-    _mm256_storeu_pd(out + n - 4, DiscAreasUpToFour(_mm256_loadu_pd(u + n - 4),
-                                                    _mm256_loadu_pd(area + n - 4), constants));
+    if (n % 4 != 0) {
+        _mm256_storeu_pd(out + n - 4, DiscAreasUpToFour(_mm256_loadu_pd(u + n - 4),
+                                                        _mm256_loadu_pd(area + n - 4), constants));
+    }
 }
 
 // A weighted run inside a band: whole vectors as a rule (the rasteriser widens runs), anything

@@ -130,9 +130,7 @@ void AreaWeightsScalar(const double* above, const double* below, int n, double s
     for (int k = 0; k < n; ++k) {
         const double left = below[k] - above[k];
         const double right = below[k + 1] - above[k + 1];
-        const double weight =
-            disc_area::Min(disc_area::Max(scale * (right - left) + 0.5, 0.0), 32767.0);
-        out[k] = static_cast<std::int16_t>(weight);
+        out[k] = WeightOfArea(scale * (right - left));
     }
 }
 

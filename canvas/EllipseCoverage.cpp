@@ -22,7 +22,7 @@ int CeilInRange(double value, int low, int high) {
 }
 
 // A weight from scale times an area difference: the product lies within rounding noise of
-// [0, 32768], so truncation and integer clamps suffice, and they need no branch.
+// [0, 32768], so truncation and integer clamps give WeightOfArea's value, without branches.
 std::int16_t WeightOf(double scaled) {
     const int truncated = static_cast<int>(scaled + 0.5);
     return static_cast<std::int16_t>(std::max(0, std::min(truncated, 32767)));
@@ -310,23 +310,38 @@ int EllipseCoverage::GridBlendRows(Surface& target, double scale) {
 void EllipseCoverage::BuildBlendRow(Surface& target, int row, double scale, std::int16_t fullWeight,
                                     RowBlend* blend) {
     const RowSpan& span = m_spans[row];
-    *blend = RowBlend{target.ScanLine(m_firstRow + row), nullptr, nullptr, 0, 0, 0, 0, 0, 0};
-    PrefetchRow(blend->pixels, span.begin, span.end);
+    std::uint32_t* pixels = target.ScanLine(m_firstRow + row);
+    PrefetchRow(pixels, span.begin, span.end);
+    // F along the row's top and bottom edges; edge values[k] belongs to column edge
+    // m_firstColumn + first + k.
+    const EdgeValues& top = m_edgeValues[row - m_bandFirstEdge];
+    const EdgeValues& bottom = m_edgeValues[row + 1 - m_bandFirstEdge];
+    const int topOrigin = m_firstColumn + top.first;
+    const int bottomOrigin = m_firstColumn + bottom.first;
+    const auto weigh = [&](int from, int to, std::int16_t* out) {
+        double left = bottom.values[from - bottomOrigin] - top.values[from - topOrigin];
+        for (int i = from; i < to; ++i) {
+            const double right =
+                bottom.values[i + 1 - bottomOrigin] - top.values[i + 1 - topOrigin];
+            out[i - from] = WeightOf(scale * (right - left));
+            left = right;
+        }
+    };
+    *blend = RowBlend{pixels, nullptr, nullptr, 0, 0, 0, 0, 0, 0};
     if (span.fullEnd - span.fullBegin < kSolidSpan) {
         std::int16_t* weights =
             StartWindow(span.begin, span.end, &blend->maskBegin, &blend->maskEnd);
         std::int16_t* at = weights + (span.begin - blend->maskBegin);
-        WriteWeights(row, span.begin, span.fullBegin, at, scale);
+        weigh(span.begin, span.fullBegin, at);
         std::fill(at + (span.fullBegin - span.begin), at + (span.fullEnd - span.begin), fullWeight);
-        WriteWeights(row, span.fullEnd, span.end, at + (span.fullEnd - span.begin), scale);
+        weigh(span.fullEnd, span.end, at + (span.fullEnd - span.begin));
         blend->weights = weights;
         return;
     }
     if (span.begin < span.fullBegin) {
         std::int16_t* weights =
             StartWindow(span.begin, span.fullBegin, &blend->maskBegin, &blend->maskEnd);
-        WriteWeights(row, span.begin, span.fullBegin, weights + (span.begin - blend->maskBegin),
-                     scale);
+        weigh(span.begin, span.fullBegin, weights + (span.begin - blend->maskBegin));
         blend->weights = weights;
     }
     blend->solidBegin = span.fullBegin;
@@ -334,8 +349,7 @@ void EllipseCoverage::BuildBlendRow(Surface& target, int row, double scale, std:
     if (span.fullEnd < span.end) {
         std::int16_t* weights =
             StartWindow(span.fullEnd, span.end, &blend->tailBegin, &blend->tailEnd);
-        WriteWeights(row, span.fullEnd, span.end, weights + (span.fullEnd - blend->tailBegin),
-                     scale);
+        weigh(span.fullEnd, span.end, weights + (span.fullEnd - blend->tailBegin));
         blend->tailWeights = weights;
     }
 }
@@ -343,7 +357,7 @@ void EllipseCoverage::BuildBlendRow(Surface& target, int row, double scale, std:
 // The padding lies within the first and the last vector of the window, so two vector-sized
 // stores of zeros clear it before the weights are written.
 std::int16_t* EllipseCoverage::StartWindow(int begin, int end, int* windowBegin, int* windowEnd) {
-    const int padded = (end - begin + kVectorPixels - 1) / kVectorPixels * kVectorPixels;
+    const int padded = (end - begin + kVectorPixels - 1) & -kVectorPixels;
     std::int16_t* weights = m_weights.data() + m_weightsUsed;
     if (padded > m_width) {
         *windowBegin = begin;
@@ -358,21 +372,6 @@ std::int16_t* EllipseCoverage::StartWindow(int begin, int end, int* windowBegin,
     std::memcpy(weights, kZeros, sizeof kZeros);
     std::memcpy(weights + padded - kVectorPixels, kZeros, sizeof kZeros);
     return weights;
-}
-
-void EllipseCoverage::WriteWeights(int row, int from, int to, std::int16_t* out,
-                                   double scale) const {
-    if (from >= to) {
-        return;
-    }
-    const double* above = Above(row, from);
-    const double* below = Below(row, from);
-    double left = below[0] - above[0];
-    for (int k = 0; k < to - from; ++k) {
-        const double right = below[k + 1] - above[k + 1];
-        out[k] = WeightOf(scale * (right - left));
-        left = right;
-    }
 }
 
 void EllipseCoverage::NextSampledRow(CoverageRow* row) {

@@ -92,7 +92,6 @@ private:
     void NextExactRow(CoverageRow* row);
     void NextSampledRow(CoverageRow* row);
     void FillCoverage(int row, int from, int to, int origin);
-    void WriteWeights(int row, int from, int to, std::int16_t* out, double scale) const;
     // A run of whole vectors around columns [begin, end) inside the row where that fits, its
     // weights 0 outside [begin, end); returns the weights and sets the window.
     std::int16_t* StartWindow(int begin, int end, int* windowBegin, int* windowEnd);
