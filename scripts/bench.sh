@@ -10,7 +10,7 @@ scripts/install-deps.sh build bench
 
 cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DTV_BUILD_BENCH=ON \
     -DTV_BUILD_TESTS=OFF
-cmake --build build/bench --parallel --target tv_bench
+cmake --build build/bench --parallel --target tv_bench tv_view_bench
 
 # libmypaint spreads its updates over threads with OpenMP; for dabs this size that only adds
 # overhead, so it runs on one thread, as the engine does.
@@ -19,5 +19,13 @@ build/bench/bin/tv_bench \
     --benchmark_repetitions=5 \
     --benchmark_report_aggregates_only=true \
     --benchmark_out=build/bench/results.json \
+    --benchmark_out_format=json \
+    "$@"
+
+# The view's repaint: composition, zoomed copy, stroke segments and full redraws, against pixman.
+build/bench/bin/tv_view_bench \
+    --benchmark_repetitions=5 \
+    --benchmark_report_aggregates_only=true \
+    --benchmark_out=build/bench/view-results.json \
     --benchmark_out_format=json \
     "$@"

@@ -70,6 +70,7 @@ ViewRenderer::~ViewRenderer() {
 }
 
 const char* ViewRenderer::CreateWindowPicture(WindowSize client) {
+    m_zoomedCopy.Bind(nullptr, nullptr);
     windowAgent.reset();
     m_window = Surface::Create(std::max(client.width, 1), std::max(client.height, 1),
                                PixelFormat::PremultipliedArgb);
@@ -81,6 +82,7 @@ const char* ViewRenderer::CreateWindowPicture(WindowSize client) {
     }
     windowAgent->Clear(kBackground);
     m_canvas.SetReferenceAgent(windowAgent.get());
+    m_zoomedCopy.Bind(m_window.get(), composedPage.get());
     return nullptr;
 }
 
@@ -93,6 +95,7 @@ const char* ViewRenderer::ResizeWindow(WindowSize client) {
 }
 
 void ViewRenderer::ReleaseOffscreen() {
+    m_zoomedCopy.Bind(nullptr, nullptr);
     outputAgent.reset();
     m_frontAgent.reset();
     m_behindAgent.reset();
@@ -129,6 +132,7 @@ const char* ViewRenderer::CreateOffscreen() {
         return kOutputAgentFailed;
     }
     outputAgent->Clear(kPageColor);
+    m_zoomedCopy.Bind(m_window.get(), composedPage.get());
     return nullptr;
 }
 

@@ -8,6 +8,7 @@
 #include "Surface.h"
 #include "UndoSnapshot.h"
 #include "ViewGeometry.h"
+#include "ZoomedCopy.h"
 
 namespace tv {
 
@@ -76,6 +77,7 @@ private:
     std::unique_ptr<DrawAgent> m_frontAgent;
     std::unique_ptr<DrawAgent> m_behindAgent;
     UndoSnapshot m_snapshot;
+    ZoomedCopy m_zoomedCopy;
     // Where the caches hold the layers as they are; outside it they are never read.
     Rect m_cacheArea;
 };

@@ -21,12 +21,14 @@ bool AllZero(__m128i v) {
     return _mm_movemask_epi8(_mm_cmpeq_epi32(v, _mm_setzero_si128())) == 0xFFFF;
 }
 
-// min(255, s + round(d * (255 - source alpha) / 255)) on two pixels of 16-bit channels.
+// min(255, s + round(d * (255 - source alpha) / 255)) on two pixels of 16-bit channels. For
+// t = d * (255 - a) + 128 the high multiply (t * 257) >> 16 equals (t + (t >> 8)) >> 8 for
+// every d and a in 0..255.
 __m128i OverWide(__m128i destination, __m128i source) {
     const __m128i full = _mm_set1_epi16(255);
     const __m128i inverse = _mm_sub_epi16(full, SpreadAlpha(source));
     const __m128i t = _mm_add_epi16(_mm_mullo_epi16(destination, inverse), _mm_set1_epi16(128));
-    const __m128i scaled = _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+    const __m128i scaled = _mm_mulhi_epu16(t, _mm_set1_epi16(257));
     return _mm_min_epi16(_mm_add_epi16(source, scaled), full);
 }
 

@@ -1,0 +1,220 @@
+#include "ViewBenchmarks.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "DrawAgent.h"
+#include "PageComposer.h"
+#include "PixmanView.h"
+#include "Surface.h"
+#include "ViewScene.h"
+#include "ZoomedCopy.h"
+
+namespace tv {
+
+namespace {
+
+// One segment of a stroke with the 45 px brush, a few pixels long as the pointer moves between
+// two repaints.
+constexpr PagePoint kSegmentStart{200, 150};
+constexpr PagePoint kSegmentEnd{206, 153};
+
+std::unique_ptr<Surface> RandomPage(unsigned seed) {
+    auto page = Surface::Create(ViewBenchmarks::kPageSize, ViewBenchmarks::kPageSize,
+                                PixelFormat::PremultipliedArgb);
+    if (page) {
+        FillSemiTransparent(*page, seed);
+    }
+    return page;
+}
+
+// The dirty rectangle the canvas reports for the segment.
+Rect SegmentArea() {
+    ViewScene scene(ViewBenchmarks::kPageSize, ViewBenchmarks::kPageSize, 1,
+                    WindowSize{ViewBenchmarks::kWindowWidth, ViewBenchmarks::kWindowHeight}, 100);
+    Canvas& canvas = scene.GetCanvas();
+    canvas.QueueSample(kSegmentStart.x, kSegmentStart.y, 1024);
+    canvas.QueueSample(kSegmentEnd.x, kSegmentEnd.y, 1024);
+    const DirtyRect dirty = canvas.FlushSamples();
+    return Rect{dirty.left, dirty.top, dirty.right - dirty.left, dirty.bottom - dirty.top};
+}
+
+// The pictures a composition reads and writes, with every pixel semi-transparent.
+struct ComposePictures {
+    std::unique_ptr<Surface> composed = RandomPage(1);
+    std::unique_ptr<Surface> behind = RandomPage(2);
+    std::unique_ptr<Surface> active = RandomPage(3);
+    std::unique_ptr<Surface> front = RandomPage(4);
+    std::unique_ptr<Surface> window =
+        Surface::Create(ViewBenchmarks::kWindowWidth, ViewBenchmarks::kWindowHeight,
+                        PixelFormat::PremultipliedArgb);
+    bool IsValid() const { return composed && behind && active && front && window; }
+};
+
+void CountPixels(benchmark::State& state, const Rect& area) {
+    state.SetItemsProcessed(state.iterations() * area.width * area.height);
+    state.counters["pixels"] = area.width * area.height;
+}
+
+void ComposeFused(benchmark::State& state) {
+    ComposePictures pictures;
+    const Rect area = SegmentArea();
+    for (auto _ : state) {
+        PageComposer::ComposeArea(*pictures.composed, *pictures.behind, pictures.active.get(),
+                                  *pictures.front, area);
+        benchmark::ClobberMemory();
+    }
+    CountPixels(state, area);
+}
+
+void ComposeSeparate(benchmark::State& state) {
+    ComposePictures pictures;
+    const Rect area = SegmentArea();
+    auto agent = DrawAgent::Create(pictures.composed.get());
+    for (auto _ : state) {
+        agent->FillRectangleI(MakeColor(255, 255, 255, 255), area.x, area.y, area.width,
+                              area.height);
+        for (const Surface* source :
+             {pictures.behind.get(), pictures.active.get(), pictures.front.get()}) {
+            agent->DrawImagePointRect(*source, area.x, area.y, area);
+        }
+        benchmark::ClobberMemory();
+    }
+    CountPixels(state, area);
+}
+
+void ComposePixman(benchmark::State& state) {
+    ComposePictures pictures;
+    PixmanView pixman(*pictures.composed, *pictures.behind, *pictures.active, *pictures.front,
+                      *pictures.window);
+    const Rect area = SegmentArea();
+    for (auto _ : state) {
+        pixman.Compose(area);
+        benchmark::ClobberMemory();
+    }
+    CountPixels(state, area);
+}
+
+// The composed page is opaque.
+void MakeOpaque(Surface& page) {
+    for (int y = 0; y < page.Height(); ++y) {
+        std::uint32_t* row = page.ScanLine(y);
+        for (int x = 0; x < page.Width(); ++x) {
+            row[x] |= 0xFF000000u;
+        }
+    }
+}
+
+RectF Destination(const Rect& area, int zoom) {
+    ViewGeometry geometry;
+    geometry.ResetView(ViewBenchmarks::kPageSize, ViewBenchmarks::kPageSize);
+    geometry.BeginDrag(WindowPoint{});
+    geometry.ZoomStep(WindowPoint{zoom - 100, 0});
+    return geometry.PageToWindow(area, WindowPoint{});
+}
+
+// The copy the view makes.
+void CopyView(benchmark::State& state, int zoom) {
+    ComposePictures pictures;
+    MakeOpaque(*pictures.composed);
+    const Rect area = SegmentArea();
+    const RectF destination = Destination(area, zoom);
+    ZoomedCopy copy;
+    copy.Bind(pictures.window.get(), pictures.composed.get());
+    for (auto _ : state) {
+        copy.Draw(destination, area);
+        benchmark::ClobberMemory();
+    }
+    CountPixels(state, area);
+}
+
+// The same copy by the raster core's own bilinear scaler.
+void CopyScaler(benchmark::State& state, int zoom) {
+    ComposePictures pictures;
+    MakeOpaque(*pictures.composed);
+    const Rect area = SegmentArea();
+    const RectF destination = Destination(area, zoom);
+    const RectF source{static_cast<float>(area.x), static_cast<float>(area.y),
+                       static_cast<float>(area.width), static_cast<float>(area.height)};
+    auto window = DrawAgent::Create(pictures.window.get());
+    window->SetCompositingMode(CompositingMode::SourceCopy);
+    for (auto _ : state) {
+        window->DrawImageRectRect(*pictures.composed, destination, source);
+        benchmark::ClobberMemory();
+    }
+    CountPixels(state, area);
+}
+
+void CopyPixman(benchmark::State& state, int zoom) {
+    ComposePictures pictures;
+    MakeOpaque(*pictures.composed);
+    PixmanView pixman(*pictures.composed, *pictures.behind, *pictures.active, *pictures.front,
+                      *pictures.window);
+    const Rect area = SegmentArea();
+    for (auto _ : state) {
+        pixman.CopyScaled(area, zoom);
+        benchmark::ClobberMemory();
+    }
+    CountPixels(state, area);
+}
+
+void SegmentRepaint(benchmark::State& state, int page, WindowSize window, int zoom) {
+    ViewScene scene(page, page, ViewBenchmarks::kLayerCount, window, zoom);
+    if (!scene.IsValid()) {
+        state.SkipWithError("the scene could not be made");
+        return;
+    }
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(scene.Segment(kSegmentStart, kSegmentEnd));
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+void FullRedraw(benchmark::State& state, int pageWidth, int pageHeight) {
+    ViewScene scene(pageWidth, pageHeight, ViewBenchmarks::kLayerCount,
+                    WindowSize{ViewBenchmarks::kWindowWidth, ViewBenchmarks::kWindowHeight}, 100);
+    if (!scene.IsValid()) {
+        state.SkipWithError("the scene could not be made");
+        return;
+    }
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(scene.FullRedraw());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+}  // namespace
+
+void ViewBenchmarks::Register() {
+    benchmark::RegisterBenchmark(ComposeName("fused").c_str(), ComposeFused);
+    benchmark::RegisterBenchmark(ComposeName("separate").c_str(), ComposeSeparate);
+    benchmark::RegisterBenchmark(ComposeName("pixman").c_str(), ComposePixman);
+    for (const int zoom : kZooms) {
+        benchmark::RegisterBenchmark(CopyName("view", zoom).c_str(), CopyView, zoom);
+        benchmark::RegisterBenchmark(CopyName("scaler", zoom).c_str(), CopyScaler, zoom);
+        benchmark::RegisterBenchmark(CopyName("pixman", zoom).c_str(), CopyPixman, zoom);
+    }
+    const WindowSize wide{kWindowWidth, kWindowHeight};
+    for (const int zoom : kZooms) {
+        benchmark::RegisterBenchmark(SegmentName(("zoom" + std::to_string(zoom)).c_str()).c_str(),
+                                     SegmentRepaint, kPageSize, wide, zoom);
+    }
+    benchmark::RegisterBenchmark(SegmentName("page4096").c_str(), SegmentRepaint, kLargePage, wide,
+                                 100);
+    benchmark::RegisterBenchmark(SegmentName("window800").c_str(), SegmentRepaint, kPageSize,
+                                 WindowSize{800, 600}, 100);
+    benchmark::RegisterBenchmark(FullRedrawName("page4096").c_str(), FullRedraw, kLargePage,
+                                 kLargePage)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(FullRedrawName("window-sized").c_str(), FullRedraw, kWindowWidth,
+                                 kWindowHeight)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(FullRedrawName("window-rows").c_str(), FullRedraw, kLargePage,
+                                 kWindowHeight)
+        ->Unit(benchmark::kMicrosecond);
+}
+
+}  // namespace tv

@@ -1,0 +1,104 @@
+#include "ViewScene.h"
+
+#include <random>
+#include <string_view>
+
+#include "BuiltinBrushTable.h"
+#include "RenderHost.h"
+#include "Surface.h"
+
+namespace tv {
+
+namespace {
+
+constexpr unsigned kPressureScale = 1024;
+
+class BenchRenderHost : public RenderHost {
+public:
+    explicit BenchRenderHost(Canvas& canvas) : m_canvas(canvas) {}
+    void SetScrollRange(WindowSize) override {}
+    std::unique_ptr<Surface> LoadBitmap(int) override { return nullptr; }
+    void RebuildLayerWindow() override { m_canvas.SetLayerWindowStale(false); }
+    void MarkModified() override {}
+
+private:
+    Canvas& m_canvas;
+};
+
+const BuiltinBrushRow* BrushOfDiameter(int diameter) {
+    for (const BuiltinBrushRow& row : kBuiltinBrushTable) {
+        if (row.params[kMaxTipSize] == diameter && row.kind != Eraser) {
+            return &row;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void FillSemiTransparent(Surface& picture, unsigned seed) {
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> byte(1, 255);
+    for (int y = 0; y < picture.Height(); ++y) {
+        std::uint32_t* row = picture.ScanLine(y);
+        for (int x = 0; x < picture.Width(); ++x) {
+            const int alpha = byte(random) / 2;
+            const int channel = alpha / 2;
+            row[x] = static_cast<std::uint32_t>(alpha) << 24 |
+                     static_cast<std::uint32_t>(channel) * 0x010101u;
+        }
+    }
+}
+
+ViewScene::ViewScene(int pageWidth, int pageHeight, int layerCount, WindowSize window, int zoom)
+    : m_canvas(m_prompter),
+      m_renderer(m_canvas, m_geometry, m_state),
+      m_host(std::make_unique<BenchRenderHost>(m_canvas)),
+      m_window(window) {
+    m_canvas.Init(static_cast<unsigned>(pageWidth), static_cast<unsigned>(pageHeight),
+                  static_cast<unsigned>(layerCount), 0);
+    m_canvas.SetPressureScale(kPressureScale);
+    for (int i = 0; i < layerCount; ++i) {
+        if (!m_canvas.AddLayer()) {
+            return;
+        }
+        FillSemiTransparent(*m_canvas.GetLayer(i)->GetPicture(), 77u + static_cast<unsigned>(i));
+    }
+    m_canvas.SetActiveLayerIndex(layerCount / 2);
+    const BuiltinBrushRow* brush = BrushOfDiameter(kBrushDiameter);
+    if (brush == nullptr) {
+        return;
+    }
+    PenState& pen = m_canvas.GetPenState();
+    for (int index = 0; index < kBrushParamCount; ++index) {
+        pen.SetParam(index, brush->params[index]);
+    }
+    pen.SetKind(brush->kind);
+    pen.SetColor(MakeColor(255, 30, 60, 120));
+    m_canvas.UpdateTipState();
+
+    m_geometry.ResetView(pageWidth, pageHeight);
+    m_geometry.BeginDrag(WindowPoint{});
+    m_geometry.ZoomStep(WindowPoint{zoom - ViewGeometry::kFullZoom, 0});
+    m_canvas.SetLayerWindowStale(false);
+    m_valid = m_renderer.Paint(*m_host, m_window, WindowPoint{}).failure == nullptr;
+}
+
+ViewScene::~ViewScene() = default;
+
+PaintResult ViewScene::Segment(PagePoint a, PagePoint b) {
+    m_state.strokePhase = StrokePhase::StrokeContinuing;
+    m_canvas.SetQueuedSampleCount(0);
+    m_canvas.QueueSample(a.x, a.y, static_cast<int>(kPressureScale));
+    m_canvas.QueueSample(b.x, b.y, static_cast<int>(kPressureScale));
+    return m_renderer.Paint(*m_host, m_window, WindowPoint{});
+}
+
+PaintResult ViewScene::FullRedraw() {
+    m_state.strokePhase = StrokePhase::NoStroke;
+    m_canvas.SetQueuedSampleCount(0);
+    m_canvas.SetCompositeStale(true);
+    return m_renderer.Paint(*m_host, m_window, WindowPoint{});
+}
+
+}  // namespace tv

@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "Surface.h"
+#include "ZoomedCopy.h"
+
+namespace tv {
+namespace {
+
+constexpr std::uint32_t kUntouched = 0xFF123456;
+// The copy places its samples to 1/128 of a pixel each way and drops the remainder of the mix.
+// On noise, where neighbouring channels differ by up to 255, that moves a channel by up to
+// 255 / 128 per axis and 1 for the dropped remainder; a sample half a pixel off moves it by
+// up to 127.
+constexpr double kTolerance = 2 * 255.0 / 128 + 1;
+
+std::unique_ptr<Surface> RandomOpaquePage(int width, int height) {
+    auto page = Surface::Create(width, height, PixelFormat::PremultipliedArgb);
+    std::mt19937 random(4242);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            page->ScanLine(y)[x] = 0xFF000000u | (random() & 0xFFFFFFu);
+        }
+    }
+    return page;
+}
+
+int Channel(std::uint32_t pixel, int c) { return static_cast<int>((pixel >> (8 * c)) & 0xFF); }
+
+// The window pixel at column x, row y by the definition: its centre mapped into the source,
+// held within the centres of the source rectangle's outer pixels, the four pixels around it
+// mixed in real numbers.
+double Reference(const Surface& page, const RectF& d, const Rect& s, int x, int y, int c) {
+    const double u =
+        std::clamp(s.x + (x + 0.5 - d.x) * s.width / d.width - 0.5, 1.0 * s.x, s.Right() - 1.0);
+    const double v =
+        std::clamp(s.y + (y + 0.5 - d.y) * s.height / d.height - 0.5, 1.0 * s.y, s.Bottom() - 1.0);
+    const int u0 = static_cast<int>(std::floor(u));
+    const int v0 = static_cast<int>(std::floor(v));
+    const int u1 = std::min(u0 + 1, s.Right() - 1);
+    const int v1 = std::min(v0 + 1, s.Bottom() - 1);
+    const double fu = u - u0;
+    const double fv = v - v0;
+    const auto at = [&](int px, int py) { return Channel(page.ScanLine(py)[px], c); };
+    const double top = at(u0, v0) * (1 - fu) + at(u1, v0) * fu;
+    const double bottom = at(u0, v1) * (1 - fu) + at(u1, v1) * fu;
+    return top * (1 - fv) + bottom * fv;
+}
+
+struct CopyCase {
+    const char* label;
+    RectF destination;
+    Rect source;
+};
+
+const CopyCase kCopyCases[] = {
+    {"Zoom100", {7, 9, 12, 10}, {5, 6, 12, 10}},
+    {"Zoom250", {22.5f, 17.5f, 25, 30}, {9, 7, 10, 12}},
+    {"Zoom37", {3.7f, 2.59f, 7.4f, 5.55f}, {10, 7, 20, 15}},
+    {"Zoom3000", {-30, -15, 300, 150}, {1, 1, 10, 5}},
+    {"PastTheWindowEdge", {180.25f, 140.5f, 40, 30}, {20, 10, 16, 12}},
+};
+
+class ZoomedCopyTest : public ::testing::TestWithParam<CopyCase> {};
+
+TEST_P(ZoomedCopyTest, WritesEveryPixelWhoseCentreIsInsideAsTheBilinearDefinitionSays) {
+    const CopyCase& c = GetParam();
+    const auto page = RandomOpaquePage(40, 30);
+    auto window = Surface::Create(200, 150, PixelFormat::PremultipliedArgb);
+    for (int y = 0; y < 150; ++y) {
+        std::fill_n(window->ScanLine(y), 200, kUntouched);
+    }
+    ZoomedCopy copy;
+    copy.Bind(window.get(), page.get());
+    copy.Draw(c.destination, c.source);
+    int written = 0;
+    for (int y = 0; y < 150; ++y) {
+        for (int x = 0; x < 200; ++x) {
+            const bool inside =
+                x + 0.5 >= c.destination.x && x + 0.5 < c.destination.x + c.destination.width &&
+                y + 0.5 >= c.destination.y && y + 0.5 < c.destination.y + c.destination.height;
+            const std::uint32_t got = window->ScanLine(y)[x];
+            if (!inside) {
+                ASSERT_EQ(got, kUntouched) << "written outside at " << x << ", " << y;
+                continue;
+            }
+            ++written;
+            for (int channel = 0; channel < 4; ++channel) {
+                ASSERT_NEAR(Channel(got, channel),
+                            Reference(*page, c.destination, c.source, x, y, channel), kTolerance)
+                    << "channel " << channel << " at " << x << ", " << y;
+            }
+        }
+    }
+    EXPECT_GT(written, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Copies, ZoomedCopyTest, ::testing::ValuesIn(kCopyCases),
+                         [](const auto& test) { return std::string(test.param.label); });
+
+TEST(ZoomedCopyEdgeTest, AtZoom100TheCopyIsExact) {
+    const auto page = RandomOpaquePage(40, 30);
+    auto window = Surface::Create(60, 50, PixelFormat::PremultipliedArgb);
+    ZoomedCopy copy;
+    copy.Bind(window.get(), page.get());
+    copy.Draw(RectF{3, 4, 20, 10}, Rect{15, 12, 20, 10});
+    for (int y = 0; y < 10; ++y) {
+        for (int x = 0; x < 20; ++x) {
+            ASSERT_EQ(window->ScanLine(4 + y)[3 + x], page->ScanLine(12 + y)[15 + x]);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace tv
