@@ -75,9 +75,10 @@ protected:
     }
 
     bool StartServer() {
-        // -displayfd makes the server choose a free display and write its number.
-        m_server.start("Xvfb",
-                       {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
+        // -displayfd makes the server choose a free display and write its number; -terminate
+        // ends it with its last client, so it does not outlive a test that dies.
+        m_server.start("Xvfb", {"-displayfd", "1", "-terminate", "-screen", "0", "1280x1024x24",
+                                "-nolisten", "tcp"});
         if (!m_server.waitForStarted(10000)) {
             return false;
         }
