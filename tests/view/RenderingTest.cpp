@@ -1,5 +1,7 @@
 #include <QImage>
 
+#include <cmath>
+
 #include "ResourceIds.h"
 #include "ResourceImages.h"
 #include "ViewTestFixture.h"
@@ -190,6 +192,31 @@ TEST_F(ViewTest, NewGivesAFreshFirstLayerAndAnEmptyHistory) {
     EXPECT_EQ(GetCanvas().GetLayer(0)->GetPicture()->GetPixel(35, 30), 0u);
     EXPECT_EQ(WindowPixel(35, 30), kWhite);
     EXPECT_EQ(doc->GetTitle(), "Untitled");
+}
+
+// Registered a second time with QT_SCALE_FACTOR=2 (view.dense_screen); skipped on a plain screen.
+TEST_F(ViewTest, OnADenseScreenEachPagePixelIsOneDevicePixel) {
+    Open();
+    const double ratio = Viewport()->devicePixelRatioF();
+    if (ratio == 1) {
+        GTEST_SKIP() << "needs a device pixel ratio above 1";
+    }
+    const Surface& window = *view->GetRenderer().GetWindowSurface();
+    EXPECT_EQ(window.Width(), static_cast<int>(std::ceil(Viewport()->width() * ratio)));
+    EXPECT_EQ(WindowPixel(119, 40), kWhite);
+    EXPECT_EQ(WindowPixel(121, 40), kBlack) << "the page is 120 device pixels wide";
+    EXPECT_EQ(WindowPixel(130, 40), kGrey);
+
+    // A press at a logical point lands on the page pixel under it in device pixels.
+    Stroke({QPoint(30, 20), QPoint(31, 20)});
+    const Surface& picture = *GetCanvas().GetLayer(0)->GetPicture();
+    EXPECT_NE(picture.GetPixel(static_cast<int>(30 * ratio), static_cast<int>(20 * ratio)), 0u);
+    EXPECT_EQ(picture.GetPixel(30, 20), 0u);
+
+    const QImage shown = Viewport()->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(shown.width(), window.Width());
+    EXPECT_EQ(shown.pixel(121, 40), kBlack);
+    EXPECT_EQ(shown.pixel(119, 40), kWhite);
 }
 
 }  // namespace
