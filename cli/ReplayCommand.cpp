@@ -4,7 +4,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "OutputFile.h"
 #include "ScriptRunner.h"
 #include "StderrPrompter.h"
 #include "StrokeScript.h"
@@ -46,13 +45,10 @@ int RunReplayCommand(const std::string& scriptPath) {
         std::fprintf(stderr, "%s: %s\n", scriptPath.c_str(), runner.Error().c_str());
         return runner.EngineFailed() ? kFailed : kBadScript;
     }
-    for (const PendingFile& file : runner.PendingFiles()) {
-        std::string reason;
-        if (!OutputFile::Write(file.path, file.bytes, &reason)) {
-            std::fprintf(stderr, "%s: cannot write %s: %s\n", scriptPath.c_str(), file.path.c_str(),
-                         reason.c_str());
-            return kFailed;
-        }
+    std::string error;
+    if (!runner.WritePendingFiles(&error)) {
+        std::fprintf(stderr, "%s: %s\n", scriptPath.c_str(), error.c_str());
+        return kFailed;
     }
     return 0;
 }

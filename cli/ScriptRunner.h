@@ -12,10 +12,12 @@ namespace tv {
 class Prompter;
 
 // A file the script asked for, held back until the whole script has run, so that a failing
-// line leaves nothing written.
+// line leaves nothing written: either its bytes, or a page file already saved under a hidden
+// name beside the target, to be renamed over it.
 struct PendingFile {
     std::string path;
     std::string bytes;
+    std::string stagedPath;
 };
 
 // Runs a parsed stroke script on a page of its own.
@@ -27,6 +29,10 @@ public:
     static constexpr unsigned kOpenPageSide = 1024;
 
     explicit ScriptRunner(Prompter& prompter);
+    // Removes staged page files that were never written out.
+    ~ScriptRunner();
+    ScriptRunner(const ScriptRunner&) = delete;
+    ScriptRunner& operator=(const ScriptRunner&) = delete;
 
     // False with Error() set at the first line that cannot run; Failed() tells a failure of the
     // engine (reported through the prompter) from a line that makes no sense here.
@@ -35,6 +41,9 @@ public:
     const std::string& Error() const { return m_error; }
     bool EngineFailed() const { return m_engineFailed; }
     const std::vector<PendingFile>& PendingFiles() const { return m_pending; }
+    // Puts every pending file in place, in script order; false with the path and the reason
+    // at the first that fails.
+    bool WritePendingFiles(std::string* error);
     const Canvas* GetCanvas() const { return m_canvas.get(); }
 
 private:
@@ -47,12 +56,14 @@ private:
     void PenDown(int x, int y, int pressure);
     void LabelDown(int x, int y);
     bool Fail(const ScriptLine& line, const std::string& message);
+    void DiscardPendingFiles();
 
     Prompter& m_prompter;
     std::unique_ptr<Canvas> m_canvas;
     std::vector<PendingFile> m_pending;
     std::string m_error;
     bool m_engineFailed = false;
+    int m_stagedCount = 0;
 };
 
 }  // namespace tv

@@ -131,6 +131,23 @@ TEST_F(ReplayCommandTest, BadLineStopsWithItsNumberAndWritesNothing) {
     EXPECT_FALSE(fs::exists(directory / "early.pam"));
 }
 
+TEST_F(ReplayCommandTest, PageFilesSavedBeforeABadLineAreNotWrittenEither) {
+    const RunResult failed =
+        Replay(WriteScript("page 8 8\nsave out.tif\nsave out.png\nactive 2\n"));
+    EXPECT_EQ(failed.exitCode, 2);
+    std::size_t entries = 0;
+    for (const auto& entry : fs::directory_iterator(directory)) {
+        entries +=
+            entry.path().filename() != "script.tvs" && entry.path().filename() != "stderr.txt";
+    }
+    EXPECT_EQ(entries, 0u) << "neither the pages nor their staged copies may stay";
+
+    const RunResult saved = Replay(WriteScript("page 8 8\nsave out.tif\nsave out.png\n"));
+    EXPECT_EQ(saved.exitCode, 0) << saved.stderrText;
+    EXPECT_TRUE(fs::exists(directory / "out.tif"));
+    EXPECT_TRUE(fs::exists(directory / "out.png"));
+}
+
 TEST_F(ReplayCommandTest, MalformedLineIsRefusedBeforeAnythingRuns) {
     const RunResult result = Replay(WriteScript("page 10 10\nsave-pam a.pam\ndown 1 2\n"));
     EXPECT_EQ(result.exitCode, 2);
