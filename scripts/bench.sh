@@ -23,8 +23,11 @@ build/bench/bin/tv_bench \
     "$@"
 
 # The view's repaint: composition, zoomed copy, stroke segments and full redraws, against pixman.
+# Its targets are ratios between cases, so the repetitions of all cases are interleaved and a
+# change in the machine's load falls on every case alike.
 build/bench/bin/tv_view_bench \
-    --benchmark_repetitions=5 \
+    --benchmark_repetitions=7 \
+    --benchmark_enable_random_interleaving=true \
     --benchmark_report_aggregates_only=true \
     --benchmark_out=build/bench/view-results.json \
     --benchmark_out_format=json \
