@@ -12,7 +12,7 @@
 #include "CvellDoc.h"
 #include "CvellView.h"
 #include "FileChooser.h"
-#include "FileDialogSpecs.h"
+#include "FileDialogs.h"
 
 namespace tv {
 
@@ -121,7 +121,7 @@ void CMainFrame::UpdateCaption() {
 }
 
 void CMainFrame::OnFileOpen() {
-    const std::optional<std::string> chosen = m_chooser.ChooseFile(kOpenDialogSpec);
+    const std::optional<std::string> chosen = m_chooser.ChooseFile(kOpenDialog);
     if (chosen) {
         OpenFile(*chosen);
     }

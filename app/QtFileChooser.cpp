@@ -27,15 +27,15 @@ QStringList QtFileChooser::QtFilters(const char* filter) {
     return filters;
 }
 
-std::optional<std::string> QtFileChooser::ChooseFile(const FileDialogSpec& spec) {
+std::optional<std::string> QtFileChooser::ChooseFile(const FileDialogOptions& options) {
     QFileDialog dialog(QApplication::activeWindow());
-    const bool save = spec.mode == FileDialogMode::Save;
+    const bool save = options.mode == FileDialogMode::Save;
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    dialog.setOption(QFileDialog::DontConfirmOverwrite, !(save && spec.confirmChoice));
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !(save && options.confirmChoice));
     dialog.setOption(QFileDialog::ReadOnly, false);
-    dialog.setNameFilters(QtFilters(spec.filter));
-    dialog.setDefaultSuffix(QString::fromUtf8(spec.defaultExtension));
+    dialog.setNameFilters(QtFilters(options.filter));
+    dialog.setDefaultSuffix(QString::fromUtf8(options.defaultExtension));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return std::nullopt;
     }

@@ -9,7 +9,7 @@ namespace tv {
 // File names from Qt's file dialogs.
 class QtFileChooser : public FileChooser {
 public:
-    std::optional<std::string> ChooseFile(const FileDialogSpec& spec) override;
+    std::optional<std::string> ChooseFile(const FileDialogOptions& options) override;
 
     // "Name (*.a;*.b)|*.a; *.b|...||" as Qt's filters, "Name (*.a *.b)".
     static QStringList QtFilters(const char* filter);

@@ -4,7 +4,7 @@
 #include <fstream>
 
 #include "FileChooser.h"
-#include "FileDialogSpecs.h"
+#include "FileDialogs.h"
 #include "Prompter.h"
 
 namespace tv {
@@ -94,7 +94,7 @@ void CvellDoc::OnFileSave() {
 }
 
 void CvellDoc::OnFileSaveAs() {
-    const std::optional<std::string> chosen = m_chooser.ChooseFile(kSaveAsDialogSpec);
+    const std::optional<std::string> chosen = m_chooser.ChooseFile(kSaveAsDialog);
     if (!chosen) {
         return;
     }

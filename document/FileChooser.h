@@ -9,7 +9,7 @@ enum class FileDialogMode { Open, Save };
 
 // What a file dialog offers. The filter lists description and pattern pairs separated by '|'
 // and ends with "||", e.g. "TIFF Files (*.tif;*.tiff)|*.tif; *.tiff||".
-struct FileDialogSpec {
+struct FileDialogOptions {
     FileDialogMode mode = FileDialogMode::Open;
     // Appended when the user types a name without an extension.
     const char* defaultExtension = "";
@@ -25,7 +25,7 @@ class FileChooser {
 public:
     virtual ~FileChooser() = default;
     // The chosen path, or nothing when the user cancels.
-    virtual std::optional<std::string> ChooseFile(const FileDialogSpec& spec) = 0;
+    virtual std::optional<std::string> ChooseFile(const FileDialogOptions& options) = 0;
 };
 
 }  // namespace tv

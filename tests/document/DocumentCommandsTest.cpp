@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "CvellDoc.h"
-#include "FileDialogSpecs.h"
+#include "FileDialogs.h"
 #include "ScriptedFileChooser.h"
 #include "ScriptedPrompter.h"
 #include "Surface.h"
@@ -131,7 +131,7 @@ TEST_F(DocumentCommandsTest, SaveOfANewPageAsPngExportsFlatAndStaysUntitledAndMo
 
     ASSERT_EQ(chooser.Offered().size(), 1u);
     EXPECT_EQ(chooser.Offered()[0].mode, FileDialogMode::Save);
-    EXPECT_STREQ(chooser.Offered()[0].filter, kSaveAsDialogSpec.filter);
+    EXPECT_STREQ(chooser.Offered()[0].filter, kSaveAsDialog.filter);
     EXPECT_STREQ(chooser.Offered()[0].defaultExtension, "tif");
     EXPECT_EQ(prompter.Questions(), std::vector<std::string>{kMerge});
     ASSERT_TRUE(IsPng(ReadBytes(path)));

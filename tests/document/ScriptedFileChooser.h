@@ -13,8 +13,8 @@ namespace tv {
 // dialog offered.
 class ScriptedFileChooser : public FileChooser {
 public:
-    std::optional<std::string> ChooseFile(const FileDialogSpec& spec) override {
-        m_offered.push_back(spec);
+    std::optional<std::string> ChooseFile(const FileDialogOptions& options) override {
+        m_offered.push_back(options);
         if (m_answers.empty()) {
             return std::nullopt;
         }
@@ -25,11 +25,11 @@ public:
 
     void QueuePath(const std::string& path) { m_answers.emplace_back(path); }
     void QueueCancel() { m_answers.emplace_back(std::nullopt); }
-    const std::vector<FileDialogSpec>& Offered() const { return m_offered; }
+    const std::vector<FileDialogOptions>& Offered() const { return m_offered; }
 
 private:
     std::deque<std::optional<std::string>> m_answers;
-    std::vector<FileDialogSpec> m_offered;
+    std::vector<FileDialogOptions> m_offered;
 };
 
 }  // namespace tv

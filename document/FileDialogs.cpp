@@ -1,8 +1,8 @@
-#include "FileDialogSpecs.h"
+#include "FileDialogs.h"
 
 namespace tv {
 
-const FileDialogSpec kOpenDialogSpec = {
+const FileDialogOptions kOpenDialog = {
     FileDialogMode::Open,
     "tif",
     "*.tif",
@@ -10,7 +10,7 @@ const FileDialogSpec kOpenDialogSpec = {
     true,
 };
 
-const FileDialogSpec kSaveAsDialogSpec = {
+const FileDialogOptions kSaveAsDialog = {
     FileDialogMode::Save,
     "tif",
     "*.tif",
