@@ -18,6 +18,17 @@ constexpr int kSettingCount = 5;
 // In the order the program reads them at start-up.
 extern const std::array<SettingRow, kSettingCount> kSettingsTable;
 
+// The rows of the table by name.
+enum SettingId : int {
+    kMaxLayerNumSetting = 0,
+    kMaxNumUndoSetting = 1,
+    kMaxPageWidthSetting = 2,
+    kMaxPageHeightSetting = 3,
+    kShowQuickStartSetting = 4,
+};
+
+inline const SettingRow& Setting(SettingId id) { return kSettingsTable[id]; }
+
 // A stored value brought within the row's bounds.
 int ClampSetting(const SettingRow& row, long long stored);
 

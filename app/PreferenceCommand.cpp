@@ -1,0 +1,36 @@
+#include "PreferenceCommand.h"
+
+#include "CPrefDialog.h"
+#include "DocumentSettings.h"
+#include "SettingsStore.h"
+#include "SettingsTable.h"
+
+namespace tv {
+
+bool RunPreferenceCommand(DocumentSettings& running, SettingsStore& store, Prompter& prompter,
+                          QWidget* parent) {
+    CPrefDialog dialog(running.maxLayerNum, running.maxNumUndo, running.maxPageWidth,
+                       running.maxPageHeight, prompter, parent);
+    if (dialog.exec() != QDialog::Accepted) {
+        return false;
+    }
+    running.maxLayerNum = dialog.GetMaxLayerNum();
+    running.maxNumUndo = dialog.GetMaxNumUndo();
+    running.maxPageWidth = dialog.GetMaxPageWidth();
+    running.maxPageHeight = dialog.GetMaxPageHeight();
+    const struct {
+        SettingId setting;
+        int value;
+    } writes[] = {
+        {kMaxLayerNumSetting, running.maxLayerNum},
+        {kMaxNumUndoSetting, running.maxNumUndo},
+        {kMaxPageWidthSetting, running.maxPageWidth},
+        {kMaxPageHeightSetting, running.maxPageHeight},
+    };
+    for (const auto& write : writes) {
+        store.WriteInt(Setting(write.setting).key, write.value);
+    }
+    return true;
+}
+
+}  // namespace tv
