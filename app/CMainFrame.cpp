@@ -2,36 +2,54 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QKeySequence>
-#include <QList>
+#include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QString>
 
+#include "AcceleratorTable.h"
 #include "AppNames.h"
+#include "CAboutDialog.h"
+#include "CQuickCBGuide.h"
+#include "CQuickStartDialog.h"
+#include "CvellApp.h"
 #include "CvellDoc.h"
-#include "CvellView.h"
 #include "FileChooser.h"
 #include "FileDialogs.h"
+#include "PreferenceCommand.h"
 
 namespace tv {
 
-CMainFrame::CMainFrame(CvellDoc& doc, Prompter& prompter, FileChooser& chooser,
-                       const CvellBrush& startBrush)
-    : m_doc(doc), m_chooser(chooser) {
-    m_view = new CvellView(doc, prompter, startBrush, this);
+namespace {
+
+// Qt reads "[*]" in a window title as the modified mark; "[*][*]" shows it as it is.
+QString EscapeTitle(QString title) { return title.replace("[*]", "[*][*]"); }
+
+}  // namespace
+
+CMainFrame::CMainFrame(CvellApp& app) : m_app(app), m_doc(*app.GetDocument()) {
+    m_view = new CvellView(m_doc, app.GetPrompter(),
+                           app.GetBrushes().GetBuiltinBrush(kStartBrushSlot), this);
     m_view->SetOpenCommand([this] { OnFileOpen(); });
     setCentralWidget(m_view);
+    SetHandlers();
     BuildMenus();
-    connect(m_view, &CvellView::historyChanged, this, &CMainFrame::UpdateEditActions);
+    AddKeyOnlyActions();
+    connect(m_view, &CvellView::historyChanged, this, &CMainFrame::UpdateCommandStates);
     m_doc.SetTitleCallback([this] { UpdateCaption(); });
     m_doc.SetUpdateViewsCallback([this] {
         if (m_view) {
             m_view->OnUpdate();
         }
     });
+    connect(qGuiApp, &QGuiApplication::primaryScreenChanged, this, &CMainFrame::ApplySizeLimits);
+    ApplySizeLimits();
     UpdateCaption();
-    UpdateEditActions();
+    UpdateCommandStates();
+    UpdateRecentFileMenu();
 }
 
 CMainFrame::~CMainFrame() {
@@ -39,72 +57,125 @@ CMainFrame::~CMainFrame() {
     m_doc.SetUpdateViewsCallback(nullptr);
 }
 
+void CMainFrame::SetHandlers() {
+    const auto viewAction = [this](int action) {
+        return [this, action] {
+            if (m_view) {
+                m_view->DoAction(action);
+            }
+        };
+    };
+    m_handlers = {
+        {kFileNew, [this] { m_doc.OnFileNew(); }},
+        {kFileOpen, [this] { OnFileOpen(); }},
+        {kFileSave, [this] { m_doc.OnFileSave(); }},
+        {kFileSaveAs, [this] { m_doc.OnFileSaveAs(); }},
+        {kAppExit, [this] { close(); }},
+        {kEditUndo, viewAction(ActionUndo)},
+        {kEditRedo, viewAction(ActionRedo)},
+        {kIncreasePageWidth, [this] { m_doc.OnIncreasePageWidth(); }},
+        {kIncreasePageHeight, [this] { m_doc.OnIncreasePageHeight(); }},
+        {kPreference,
+         [this] {
+             RunPreferenceCommand(m_app.GetSettings(), m_app.GetSettingsStore(),
+                                  m_app.GetPrompter(), this);
+         }},
+        {kResetPosition, viewAction(ActionResetPosition)},
+        {kQuickGuide,
+         [this] {
+             CQuickStartDialog guide(m_app.GetShowQuickStart(), m_app.GetSettingsStore(), this);
+             guide.exec();
+         }},
+        {kCustomBrushGuide,
+         [this] {
+             CQuickCBGuide guide(this);
+             guide.exec();
+         }},
+        {kAppAbout,
+         [this] {
+             CAboutDialog about(this);
+             about.exec();
+         }},
+    };
+    for (int i = 0; i < RecentFileList::kSize; ++i) {
+        m_handlers.insert(kFileMruFile1 + i, [this, i] { OpenRecentFile(i); });
+    }
+}
+
+QAction* CMainFrame::MakeAction(const MenuItemRow& row, QMenu* popup) {
+    QString text = QString::fromUtf8(row.caption);
+    if (row.shortcutLabel != nullptr) {
+        // The menu shows what follows the tab as the shortcut, in place of Qt's key name.
+        text += '\t' + QString::fromUtf8(row.shortcutLabel);
+    }
+    QAction* action = popup->addAction(text);
+    QList<QKeySequence> keys;
+    for (const AcceleratorRow& accelerator : kAcceleratorTable) {
+        if (accelerator.command == row.command) {
+            keys << QKeySequence(QString::fromUtf8(accelerator.keys));
+        }
+    }
+    action->setShortcuts(keys);
+    const int command = row.command;
+    action->setEnabled(m_handlers.contains(command));
+    connect(action, &QAction::triggered, this, [this, command] { RunCommand(command); });
+    m_actions.insert(command, action);
+    return action;
+}
+
 void CMainFrame::BuildMenus() {
     QHash<QString, QMenu*> popups;
     for (const MenuItemRow& row : kMainMenuTable) {
-        QMenu*& popup = popups[row.popup];
+        const QString name = QString::fromUtf8(row.popup);
+        QMenu*& popup = popups[name];
         if (popup == nullptr) {
-            popup = menuBar()->addMenu(QString::fromUtf8(row.popup));
-            connect(popup, &QMenu::aboutToShow, this, &CMainFrame::UpdateEditActions);
+            popup = menuBar()->addMenu(name);
+            connect(popup, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandStates);
         }
         if (row.command == kSeparator) {
             popup->addSeparator();
+        } else if (row.command == kFileMruFile1) {
+            // The recent files take the place of this greyed item once there are any.
+            m_fileMenu = popup;
+            m_recentPlaceholder = popup->addAction(QString::fromUtf8(row.caption));
+            m_recentPlaceholder->setEnabled(false);
+            connect(popup, &QMenu::aboutToShow, this, &CMainFrame::UpdateRecentFileMenu);
+        } else {
+            MakeAction(row, popup);
+        }
+    }
+}
+
+void CMainFrame::AddKeyOnlyActions() {
+    // A command that only keys reach gets an action on the window itself, so that its keys work
+    // wherever in the window the focus is.
+    for (const AcceleratorRow& accelerator : kAcceleratorTable) {
+        const int command = accelerator.command;
+        QAction* action = m_actions.value(command);
+        if (action == nullptr) {
+            action = new QAction(this);
+            action->setEnabled(m_handlers.contains(command));
+            connect(action, &QAction::triggered, this, [this, command] { RunCommand(command); });
+            addAction(action);
+            m_actions.insert(command, action);
+        } else if (action->parent() != this) {
+            // A menu item, which has its keys already.
             continue;
         }
-        QAction* action = popup->addAction(QString::fromUtf8(row.caption));
-        QList<QKeySequence> shortcuts;
-        for (const char* keys : row.shortcuts) {
-            if (keys != nullptr) {
-                shortcuts << QKeySequence(QString::fromUtf8(keys));
-            }
-        }
-        action->setShortcuts(shortcuts);
-        const MenuCommand command = row.command;
-        connect(action, &QAction::triggered, this, [this, command] { RunCommand(command); });
-        m_actions.insert(command, action);
+        action->setShortcuts(action->shortcuts()
+                             << QKeySequence(QString::fromUtf8(accelerator.keys)));
     }
 }
 
-void CMainFrame::RunCommand(MenuCommand command) {
-    switch (command) {
-        case kFileNew:
-            m_doc.OnFileNew();
-            break;
-        case kFileOpen:
-            OnFileOpen();
-            break;
-        case kFileSave:
-            m_doc.OnFileSave();
-            break;
-        case kFileSaveAs:
-            m_doc.OnFileSaveAs();
-            break;
-        case kAppExit:
-            close();
-            break;
-        case kEditUndo:
-            if (m_view) {
-                m_view->DoAction(ActionUndo);
-            }
-            break;
-        case kEditRedo:
-            if (m_view) {
-                m_view->DoAction(ActionRedo);
-            }
-            break;
-        case kIncreasePageWidth:
-            m_doc.OnIncreasePageWidth();
-            break;
-        case kIncreasePageHeight:
-            m_doc.OnIncreasePageHeight();
-            break;
-        case kSeparator:
-            break;
+void CMainFrame::RunCommand(int command) {
+    const auto handler = m_handlers.constFind(command);
+    if (handler != m_handlers.constEnd()) {
+        (*handler)();
     }
-    UpdateEditActions();
+    UpdateCommandStates();
 }
 
-void CMainFrame::UpdateEditActions() {
+void CMainFrame::UpdateCommandStates() {
     const UndoHistory* history = m_doc.GetCanvas().GetUndoHistory();
     if (QAction* undo = GetAction(kEditUndo)) {
         undo->setEnabled(history != nullptr && history->GetUndoCount() > 0);
@@ -114,27 +185,100 @@ void CMainFrame::UpdateEditActions() {
     }
 }
 
+void CMainFrame::UpdateRecentFileMenu() {
+    for (QAction* action : m_recentActions) {
+        m_actions.remove(m_actions.key(action));
+        m_fileMenu->removeAction(action);
+        // The entry may be the one whose command is running.
+        action->deleteLater();
+    }
+    m_recentActions.clear();
+    const std::vector<std::string>& paths = m_app.GetRecentFiles().GetPaths();
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        const int index = static_cast<int>(i);
+        auto* action = new QAction(
+            QString::fromStdString(RecentFileList::MenuCaption(index, paths[i])), m_fileMenu);
+        action->setToolTip(QString::fromStdString(paths[i]));
+        const int command = kFileMruFile1 + index;
+        connect(action, &QAction::triggered, this, [this, command] { RunCommand(command); });
+        m_fileMenu->insertAction(m_recentPlaceholder, action);
+        m_actions.insert(command, action);
+        m_recentActions << action;
+    }
+    m_recentPlaceholder->setVisible(paths.empty());
+}
+
 void CMainFrame::UpdateCaption() {
     const QString title = QString::fromStdString(m_doc.GetTitle());
     const QString name = QString::fromUtf8(kDisplayName);
-    setWindowTitle(title.isEmpty() ? name : title + " - " + name);
+    setWindowTitle(EscapeTitle(title.isEmpty() ? name : title + " - " + name));
+}
+
+void CMainFrame::ApplySizeLimits() {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr) {
+        return;
+    }
+    connect(screen, &QScreen::geometryChanged, this, &CMainFrame::ApplySizeLimits,
+            Qt::UniqueConnection);
+    const QSize size = screen->geometry().size();
+    setMaximumSize(size.width() + kExtraWidth, size.height() + kExtraHeight);
+}
+
+void CMainFrame::EnterFullScreenPlacement() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (IsFullScreen() || !m_view || screen == nullptr) {
+        return;
+    }
+    // A window not shown yet has not placed the view inside it.
+    if (layout() != nullptr) {
+        layout()->activate();
+    }
+    const QRect frame = geometry();
+    const QRect view(m_view->mapToGlobal(QPoint(0, 0)), m_view->size());
+    const QSize screenSize = screen->size();
+    savedFrameRect = frame;
+    setGeometry(frame.x() - view.x(), frame.y() - view.y(),
+                frame.width() - view.width() + screenSize.width(),
+                frame.height() - view.height() + screenSize.height());
+}
+
+void CMainFrame::LeaveFullScreenPlacement() {
+    if (!IsFullScreen()) {
+        return;
+    }
+    setGeometry(savedFrameRect);
+    savedFrameRect = QRect();
 }
 
 void CMainFrame::OnFileOpen() {
-    const std::optional<std::string> chosen = m_chooser.ChooseFile(kOpenDialog);
+    const std::optional<std::string> chosen = m_app.GetFileChooser().ChooseFile(kOpenDialog);
     if (chosen) {
         OpenFile(*chosen);
     }
 }
 
 bool CMainFrame::OpenFile(const std::string& path) {
-    const bool opened = m_doc.OpenDocumentFile(path);
+    const bool opened = m_app.OpenDocumentFile(path);
     if (!opened && m_view) {
         // A failed load may have replaced the page with what it could read; show that.
         m_view->RequestFullRedraw();
     }
-    UpdateEditActions();
+    UpdateCommandStates();
+    UpdateRecentFileMenu();
     return opened;
+}
+
+void CMainFrame::OpenRecentFile(int index) {
+    const std::vector<std::string>& paths = m_app.GetRecentFiles().GetPaths();
+    if (index < 0 || index >= static_cast<int>(paths.size())) {
+        return;
+    }
+    const std::string path = paths[index];
+    if (!OpenFile(path)) {
+        m_app.GetRecentFiles().Remove(index);
+        UpdateRecentFileMenu();
+    }
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {

@@ -1,52 +1,84 @@
 #pragma once
 
 #include <QHash>
+#include <QList>
 #include <QMainWindow>
 #include <QPointer>
+#include <QRect>
+
+#include <functional>
+#include <string>
 
 #include "CvellView.h"
 #include "MainMenuTable.h"
 
 class QAction;
+class QMenu;
 
 namespace tv {
 
-class CvellBrush;
+class CvellApp;
 class CvellDoc;
-class FileChooser;
-class Prompter;
 
 // The main window: the caption, the menu bar and the view of the page, with no toolbar and no
-// status bar. It routes the menu commands to the document and the view and handles Open itself.
+// status bar. It carries the menus and the accelerators, handles Open, Preference and the
+// guides itself and routes the other commands to the document and the view. A command with no
+// handler yet is shown disabled and its keys do nothing.
 class CMainFrame : public QMainWindow {
     Q_OBJECT
 
 public:
-    CMainFrame(CvellDoc& doc, Prompter& prompter, FileChooser& chooser,
-               const CvellBrush& startBrush);
+    // How much larger than the screen the window may grow, so that in full-screen mode only the
+    // view is on the screen.
+    static constexpr int kExtraWidth = 20;
+    static constexpr int kExtraHeight = 100;
+
+    explicit CMainFrame(CvellApp& app);
     ~CMainFrame() override;
 
     // Runs the open-file dialog and opens the chosen file.
     void OnFileOpen();
     // Opens a file the way the Open command does, without the dialog.
     bool OpenFile(const std::string& path);
+    // Opens entry index of the recent files; an entry that cannot be opened leaves the list.
+    void OpenRecentFile(int index);
+
+    // The full-screen placement: the window is moved and sized so that the view covers the
+    // primary screen, and the window's geometry from before is kept until it is put back.
+    void EnterFullScreenPlacement();
+    void LeaveFullScreenPlacement();
+    bool IsFullScreen() const { return !savedFrameRect.isEmpty(); }
+    QRect GetSavedFrameRect() const { return savedFrameRect; }
 
     CvellView* GetView() const { return m_view; }
-    QAction* GetAction(MenuCommand command) const { return m_actions.value(command); }
+    // The action of a command, in a menu or, for commands only keys reach, on the window.
+    QAction* GetAction(int command) const { return m_actions.value(command); }
+    QList<QAction*> GetRecentFileActions() const { return m_recentActions; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void SetHandlers();
     void BuildMenus();
-    void RunCommand(MenuCommand command);
-    void UpdateEditActions();
+    QAction* MakeAction(const MenuItemRow& row, QMenu* popup);
+    void AddKeyOnlyActions();
+    void RunCommand(int command);
+    void UpdateCommandStates();
+    void UpdateRecentFileMenu();
     void UpdateCaption();
+    void ApplySizeLimits();
 
+    CvellApp& m_app;
     CvellDoc& m_doc;
-    FileChooser& m_chooser;
     QPointer<CvellView> m_view;
+    QHash<int, std::function<void()>> m_handlers;
     QHash<int, QAction*> m_actions;
+    QMenu* m_fileMenu = nullptr;
+    QAction* m_recentPlaceholder = nullptr;
+    QList<QAction*> m_recentActions;
+    // Empty exactly while the window is not in the full-screen placement.
+    QRect savedFrameRect;
 };
 
 }  // namespace tv

@@ -3,18 +3,39 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
-#include <QSettings>
+#include <QString>
 
-#include "AppNames.h"
 #include "CMainFrame.h"
+#include "CQuickStartDialog.h"
 #include "CvellDoc.h"
+#include "SettingsStore.h"
 #include "SettingsTable.h"
 
 namespace tv {
 
-CvellApp::CvellApp(Prompter& prompter, FileChooser& chooser)
-    : m_prompter(prompter), m_chooser(chooser) {
-    m_settings = DocumentSettings{1024, 1024, 100, 30};
+namespace {
+
+// The members the settings table's rows are read into, in the table's order.
+struct SettingMember {
+    SettingId setting;
+    int DocumentSettings::*member;
+};
+
+constexpr SettingMember kDocumentSettingMembers[] = {
+    {kMaxLayerNumSetting, &DocumentSettings::maxLayerNum},
+    {kMaxNumUndoSetting, &DocumentSettings::maxNumUndo},
+    {kMaxPageWidthSetting, &DocumentSettings::maxPageWidth},
+    {kMaxPageHeightSetting, &DocumentSettings::maxPageHeight},
+};
+
+}  // namespace
+
+CvellApp::CvellApp(Prompter& prompter, FileChooser& chooser, SettingsStore& store)
+    : m_prompter(prompter), m_chooser(chooser), m_store(store) {
+    for (const SettingMember& entry : kDocumentSettingMembers) {
+        m_settings.*entry.member = Setting(entry.setting).defaultValue;
+    }
+    showQuickStart = Setting(kShowQuickStartSetting).defaultValue;
     m_brushes.CreateBuiltinBrushes();
 }
 
@@ -22,44 +43,63 @@ CvellApp::~CvellApp() {
     // The window goes before the document it shows.
     m_frame.reset();
     m_doc.reset();
+    m_brushes.SaveCustomBrushes(m_prompter);
 }
 
 void CvellApp::ReadSettings() {
-    QSettings store(kCompanyKey, kDisplayName);
-    store.beginGroup(kSettingsSection);
-    int* const members[kSettingCount] = {&m_settings.maxLayerNum, &m_settings.maxNumUndo,
-                                         &m_settings.maxPageWidth, &m_settings.maxPageHeight,
-                                         &showQuickStart};
-    for (int i = 0; i < kSettingCount; ++i) {
-        const SettingRow& row = kSettingsTable[i];
-        bool ok = false;
-        const long long stored = store.value(row.key, row.defaultValue).toLongLong(&ok);
+    const auto read = [this](SettingId id) {
+        const SettingRow& row = Setting(id);
+        const std::optional<long long> stored = m_store.ReadInt(row.key);
         // Values the program would never store are brought within its bounds.
-        *members[i] = ok ? ClampSetting(row, stored) : row.defaultValue;
+        return stored ? ClampSetting(row, *stored) : row.defaultValue;
+    };
+    for (const SettingMember& entry : kDocumentSettingMembers) {
+        m_settings.*entry.member = read(entry.setting);
     }
+    showQuickStart = read(kShowQuickStartSetting);
 }
 
 void CvellApp::ShowMainWindow() {
+    // Without a window manager nothing would maximise the window, so it is given the screen's
+    // size first.
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         m_frame->resize(screen->availableGeometry().size());
     }
     m_frame->showMaximized();
 }
 
-bool CvellApp::InitInstance(const QStringList& arguments) {
+bool CvellApp::InitInstance(const std::string& fileName) {
+    m_brushes.LoadCustomBrushes(m_prompter);
+    m_recentFiles.Load();
     ReadSettings();
     m_doc = std::make_unique<CvellDoc>(m_settings, m_prompter, m_chooser);
-    m_frame = std::make_unique<CMainFrame>(*m_doc, m_prompter, m_chooser,
-                                           m_brushes.GetBuiltinBrush(kStartBrushSlot));
-    if (arguments.size() > 1) {
-        const std::string path = QFileInfo(arguments.at(1)).absoluteFilePath().toStdString();
-        if (!m_frame->OpenFile(path)) {
+    m_frame = std::make_unique<CMainFrame>(*this);
+    if (!fileName.empty()) {
+        const QString absolute = QFileInfo(QString::fromStdString(fileName)).absoluteFilePath();
+        if (!m_frame->OpenFile(absolute.toStdString())) {
             return false;
         }
     } else {
         m_doc->OnNewDocument();
     }
+    // The window passes through the full-screen placement and back, as the full-screen mode
+    // moves it, before it is first shown; hidden, it paints nothing there, and the program starts
+    // in window mode.
+    m_frame->EnterFullScreenPlacement();
+    m_frame->LeaveFullScreenPlacement();
     ShowMainWindow();
+    if (showQuickStart != 0) {
+        CQuickStartDialog guide(showQuickStart, m_store, m_frame.get());
+        guide.exec();
+    }
+    return true;
+}
+
+bool CvellApp::OpenDocumentFile(const std::string& path) {
+    if (!m_doc->OpenDocumentFile(path)) {
+        return false;
+    }
+    m_recentFiles.Add(path);
     return true;
 }
 

@@ -4,31 +4,51 @@
 
 namespace tv {
 
-// The command numbers of the main menu.
+// The command numbers of the main menu and the accelerators.
 enum MenuCommand : int {
     kSeparator = 0,
     kFileNew = 57600,
     kFileOpen = 57601,
     kFileSave = 57603,
     kFileSaveAs = 57604,
-    kAppExit = 57665,
+    kFilePrint = 57607,
+    // The recent files take this number and the next three.
+    kFileMruFile1 = 57616,
+    kEditCopy = 57634,
+    kEditCut = 57635,
+    kEditPaste = 57637,
     kEditUndo = 57643,
     kEditRedo = 57644,
+    kAppAbout = 57664,
+    kAppExit = 57665,
+    kNextPane = 57680,
+    kPrevPane = 57681,
     kIncreasePageWidth = 32783,
     kIncreasePageHeight = 32784,
+    kClearAll = 32788,
+    kPreference = 32790,
+    kFullScreen = 32794,
+    kViewZoom = 32798,
+    kResetPosition = 32799,
+    kViewMove = 32800,
+    kQuickMenu = 32804,
+    kQuickGuide = 32809,
+    kCustomBrushGuide = 32810,
 };
 
-// One item of the main menu: the pop-up it is in, its caption ("&" marks the access key), its
-// command and its shortcuts, the first of which the menu shows.
+// One item of the main menu: the pop-up it is in, its caption ("&" marks the access key), the
+// shortcut label shown after it, and its command. The keys themselves are in the accelerator
+// table.
 struct MenuItemRow {
     const char* popup;
     const char* caption;
+    const char* shortcutLabel;
     MenuCommand command;
-    std::array<const char*, 2> shortcuts;
 };
 
-constexpr int kMenuItemCount = 12;
+constexpr int kMenuItemCount = 25;
 
+// Top to bottom, pop-up after pop-up, as the menu bar shows them.
 extern const std::array<MenuItemRow, kMenuItemCount> kMainMenuTable;
 
 }  // namespace tv

@@ -1,16 +1,43 @@
 #include <QApplication>
 
+#include <iostream>
+
+#include "AppIcon.h"
+#include "CommandLine.h"
 #include "CvellApp.h"
 #include "QtFileChooser.h"
 #include "QtPrompter.h"
+#include "QtSettingsStore.h"
+#include "SignalQuitter.h"
+
+namespace {
+
+// The exit status when the program ends at start, for a file it could not open.
+constexpr int kStartFailed = 1;
+
+}  // namespace
 
 int main(int argc, char** argv) {
+    // Help and the version are printed without a display.
+    const tv::CommandLine commandLine = tv::CommandLine::Parse(argc, argv);
+    if (commandLine.EndsProgram()) {
+        return commandLine.Finish(std::cout, std::cerr);
+    }
     QApplication application(argc, argv);
+    QGuiApplication::setDesktopFileName("tesselveller");
+    QApplication::setWindowIcon(tv::AppIcon::Load());
     tv::QtPrompter prompter;
     tv::QtFileChooser chooser;
-    tv::CvellApp app(prompter, chooser);
-    if (!app.InitInstance(QApplication::arguments())) {
-        return 1;
+    tv::QtSettingsStore store;
+    tv::CvellApp app(prompter, chooser, store);
+    // Made after the application, so that it is gone before the application writes the custom
+    // brushes, and a second signal then ends the program at once.
+    const tv::SignalQuitter quitter;
+    if (!app.InitInstance(commandLine.GetFileName())) {
+        return kStartFailed;
+    }
+    if (quitter.QuitRequested()) {
+        return 0;
     }
     return QApplication::exec();
 }

@@ -1,20 +1,25 @@
-// Runs the real program on a virtual X server, as a user would: opens a page named on the
-// command line, paints a stroke with a mouse drag made by xdotool, looks at the screen, saves
-// with Ctrl+S and reads the file back.
+// Runs the real program on a virtual X server, as a user would: a first start that shows the
+// start-up guide and ends through the File menu, a second start that ends with SIGTERM, and a
+// page named on the command line, painted with a mouse drag made by xdotool, looked at on the
+// screen, saved with Ctrl+S and read back.
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
 #include <QProcess>
 #include <QScreen>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QThread>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -93,6 +98,85 @@ protected:
         return number.contains('\n');
     }
 
+    // The program's settings file and working folder, both empty until it runs.
+    QString SettingsFile() const {
+        return QString::fromStdString(m_dir.File("config")) +
+               "/Tessel Veller/Tessel Veller 1.0.conf";
+    }
+    QString WorkDir() const { return QString::fromStdString(m_dir.File("work")); }
+    QString BrushFile() const { return WorkDir() + "/customBrush.vel"; }
+    int StoredShowQuickStart() const {
+        const QSettings stored(SettingsFile(), QSettings::IniFormat);
+        return stored.value("Pref/showQuickStart", -1).toInt();
+    }
+    // Writes the settings a user has who switched the start-up guide off.
+    void SwitchGuideOff() const {
+        QSettings stored(SettingsFile(), QSettings::IniFormat);
+        stored.setValue("Pref/showQuickStart", 0);
+    }
+
+    void StartProgram(const QStringList& arguments) {
+        QDir().mkpath(WorkDir());
+        m_program.setProcessEnvironment(ChildEnvironment());
+        m_program.setProcessChannelMode(QProcess::ForwardedChannels);
+        m_program.setWorkingDirectory(WorkDir());
+        m_program.start(TV_PROGRAM, arguments);
+        ASSERT_TRUE(m_program.waitForStarted(10000));
+    }
+
+    // Waits for the program to end by itself, as the user or a signal ended it.
+    bool ProgramEnded() {
+        return m_program.waitForFinished(15000) && m_program.exitStatus() == QProcess::NormalExit;
+    }
+
+    // The shown top-level window whose name matches the pattern, or empty.
+    QString VisibleWindow(const QString& pattern) {
+        return Xdotool({"search", "--onlyvisible", "--name", pattern}).section('\n', 0, 0);
+    }
+    QString WaitForWindow(const QString& pattern) {
+        QString window;
+        QElapsedTimer timer;
+        timer.start();
+        while (window.isEmpty() && timer.elapsed() < 15000) {
+            window = VisibleWindow(pattern);
+            if (window.isEmpty()) {
+                QThread::msleep(100);
+            }
+        }
+        return window;
+    }
+    QRect WindowGeometry(const QString& window) {
+        QRect geometry;
+        for (const QString& line : Xdotool({"getwindowgeometry", "--shell", window}).split('\n')) {
+            const int value = line.section('=', 1).toInt();
+            if (line.startsWith("X=")) {
+                geometry.moveLeft(value);
+            } else if (line.startsWith("Y=")) {
+                geometry.moveTop(value);
+            } else if (line.startsWith("WIDTH=")) {
+                geometry.setWidth(value);
+            } else if (line.startsWith("HEIGHT=")) {
+                geometry.setHeight(value);
+            }
+        }
+        return geometry;
+    }
+    void Click(QPoint point) {
+        Xdotool({"mousemove", "--sync", QString::number(point.x()), QString::number(point.y())});
+        Xdotool({"click", "1"});
+    }
+    static bool WaitFor(const std::function<bool()>& condition) {
+        QElapsedTimer timer;
+        timer.start();
+        while (!condition()) {
+            if (timer.elapsed() > 10000) {
+                return false;
+            }
+            QThread::msleep(100);
+        }
+        return true;
+    }
+
     QProcessEnvironment ChildEnvironment() const {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("DISPLAY", m_display);
@@ -164,13 +248,63 @@ protected:
     std::unique_ptr<QGuiApplication> m_gui;
 };
 
+TEST_F(EndToEndTest, TheGuideComesAtTheFirstStartOnlyAndTheBrushesAreKeptAtEveryEnd) {
+    // First start, with no settings and no brush file: the guide over the maximised window.
+    StartProgram({});
+    const QString guide = WaitForWindow("^Quick Start$");
+    ASSERT_FALSE(guide.isEmpty()) << "no start-up guide at the first start";
+    const QString main = VisibleWindow("^Untitled - Tessel Veller 1.0$");
+    ASSERT_FALSE(main.isEmpty());
+    QThread::msleep(500);
+    Screen().save(TV_E2E_OUTPUT_DIR "/e2e-first-start.png");
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    EXPECT_EQ(WindowGeometry(main), screen) << "the main window is not maximised";
+    const QRect guideArea = WindowGeometry(guide);
+    // Qt centres a dialog leaving room for a window frame of 10 by 40 pixels, which a bare X
+    // server without a window manager does not draw.
+    const QPoint offCentre = guideArea.center() - screen.center();
+    EXPECT_TRUE(std::abs(offCentre.x()) <= 12 && std::abs(offCentre.y()) <= 42)
+        << "the guide is not centred over the window: " << offCentre.x() << ", " << offCentre.y();
+    EXPECT_EQ(StoredShowQuickStart(), -1) << "nothing was stored yet";
+
+    // The box is at the guide's lower left; a click on its text checks it and is stored at once.
+    Click(guideArea.bottomLeft() + QPoint(60, -21));
+    EXPECT_TRUE(WaitFor([this] { return StoredShowQuickStart() == 0; }))
+        << "checking the box did not switch the guide off";
+    Xdotool({"windowfocus", "--sync", guide});
+    Xdotool({"key", "Return"});
+    ASSERT_TRUE(WaitFor([&] { return VisibleWindow("^Quick Start$").isEmpty(); }));
+
+    // Exit through the File menu: its caption is at the menu bar's left end.
+    Click(QPoint(18, 8));
+    QThread::msleep(500);
+    Screen().copy(0, 0, 400, 300).save(TV_E2E_OUTPUT_DIR "/e2e-file-menu.png");
+    Xdotool({"key", "x"});
+    ASSERT_TRUE(ProgramEnded()) << "File, Exit did not end the program";
+    EXPECT_EQ(m_program.exitCode(), 0);
+    EXPECT_EQ(QFileInfo(BrushFile()).size(), 324) << "ten free custom brush slots";
+    EXPECT_EQ(StoredShowQuickStart(), 0);
+
+    // Second start: no guide. A stroke leaves the page modified, and SIGTERM ends the program
+    // without asking anything, writing the brush file again.
+    StartProgram({});
+    const QString second = WaitForWindow("^Untitled - Tessel Veller 1.0$");
+    ASSERT_FALSE(second.isEmpty());
+    QThread::msleep(1500);
+    EXPECT_TRUE(VisibleWindow("^Quick Start$").isEmpty()) << "the guide came although off";
+    DragOnScreen(QPoint(0, 40));
+    ASSERT_TRUE(QFile::remove(BrushFile()));
+    m_program.terminate();
+    ASSERT_TRUE(ProgramEnded()) << "SIGTERM did not end the program through its exit";
+    EXPECT_EQ(m_program.exitCode(), 0);
+    EXPECT_EQ(QFileInfo(BrushFile()).size(), 324) << "the brushes were not written at SIGTERM";
+}
+
 TEST_F(EndToEndTest, PaintAStrokeSeeItAndSaveItWithCtrlS) {
     const std::string path = WritePage();
     const qint64 savedSize = QFileInfo(QString::fromStdString(path)).size();
-    m_program.setProcessEnvironment(ChildEnvironment());
-    m_program.setProcessChannelMode(QProcess::ForwardedChannels);
-    m_program.start(TV_PROGRAM, {QString::fromStdString(path)});
-    ASSERT_TRUE(m_program.waitForStarted(10000));
+    SwitchGuideOff();
+    StartProgram({QString::fromStdString(path)});
     const QString window =
         Xdotool({"search", "--sync", "--name", "e2e-page.tif - Tessel Veller 1.0"});
     ASSERT_FALSE(window.isEmpty()) << "the main window did not appear with the file's name";
