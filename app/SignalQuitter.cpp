@@ -58,8 +58,9 @@ void SignalQuitter::OnSignal() {
     while (read(m_pipe[0], bytes, sizeof bytes) > 0) {
     }
     m_quitRequested = true;
-    // Leaves the main loop and any modal loop inside it; dialogs opened while the program ends
-    // return at once unanswered, so nothing waits for the user.
+    // Leaves the main loop and any modal loop inside it; a question asked before the main loop
+    // has returned comes back at once unanswered, which counts as No, so nothing waits for the
+    // user on the way out.
     QCoreApplication::exit(0);
 }
 

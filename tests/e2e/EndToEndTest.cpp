@@ -182,6 +182,10 @@ protected:
         environment.insert("DISPLAY", m_display);
         environment.insert("QT_QPA_PLATFORM", "xcb");
         environment.insert("XDG_CONFIG_HOME", QString::fromStdString(m_dir.File("config")));
+        // The virtual X server has no session bus. Given no bus address, libdbus tries to launch
+        // a bus, fails, and keeps what it read on the way, which the leak checker reports when
+        // the program ends normally; an address that names no bus stops the attempt.
+        environment.insert("DBUS_SESSION_BUS_ADDRESS", "disabled:");
         return environment;
     }
 
