@@ -292,7 +292,7 @@ TEST(BadFileTest, MissingFileDirectoryOrPipeCannotBeLoaded) {
     // Nobody writes to the pipe: opening it must not wait for a writer.
     const std::string pipe = dir.File("pipe.tif");
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
-    for (const std::string& path : {dir.File("missing.tif"), dir.Path(), pipe}) {
+    for (const std::string& path : {dir.File("missing.tif"), dir.Path().string(), pipe}) {
         ScriptedPrompter prompter;
         Canvas canvas(prompter);
         canvas.Init(64, 48, kCapacity, 5);

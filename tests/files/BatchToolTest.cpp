@@ -114,7 +114,7 @@ TEST_F(BatchToolTest, FailedOpenOrSaveExitsWithTheMessage) {
     run = Tool("convert " + Quote(input) + " " + Quote(dir.File("missing/out.tif")));
     EXPECT_NE(run.exitCode, 0);
     EXPECT_NE(run.errors.find("Unable to save file.\n"), std::string::npos) << run.errors;
-    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"page.tif", "picture.gif"}));
+    EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"page.tif", "picture.gif"}));
 }
 
 // A script opens a file, grows the page, paints on it and saves it in two formats.
@@ -153,7 +153,7 @@ TEST_F(BatchToolTest, ScriptStopsAtAFileThatCannotBeOpened) {
     const ToolRun run = Tool("replay " + Quote(script));
     EXPECT_NE(run.exitCode, 0);
     EXPECT_NE(run.errors.find("Load image failed.\n"), std::string::npos) << run.errors;
-    EXPECT_EQ(dir.Names(), std::vector<std::string>{"bad.tvs"});
+    EXPECT_EQ(dir.Entries(), std::vector<std::string>{"bad.tvs"});
 }
 
 }  // namespace

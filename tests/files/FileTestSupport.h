@@ -6,30 +6,11 @@
 #include <vector>
 
 #include "Color.h"
+#include "TempDir.h"
 
 namespace tv {
 
 class Surface;
-
-// A fresh directory under the system's temporary directory, removed with everything in it.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    const std::string& Path() const { return m_path; }
-    std::string File(const std::string& name) const { return m_path + "/" + name; }
-    // The names in the directory, sorted.
-    std::vector<std::string> Names() const;
-
-private:
-    std::string m_path;
-};
-
-std::vector<unsigned char> ReadBytes(const std::string& path);
-void WriteBytes(const std::string& path, const std::vector<unsigned char>& bytes);
 
 // Whether a program of that name is on the PATH.
 bool HasTool(const std::string& name);

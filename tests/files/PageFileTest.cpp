@@ -86,7 +86,7 @@ TEST_P(LayeredRoundTrip, LoadsBackTheSameLayersAndLabels) {
     EXPECT_TRUE(target.prompter.Texts().empty());
     EXPECT_TRUE(target.canvas.IsCompositeStale());
     ExpectSameLayers(target.canvas, page.canvas);
-    EXPECT_EQ(dir.Names(), std::vector<std::string>{"page.tif"});
+    EXPECT_EQ(dir.Entries(), std::vector<std::string>{"page.tif"});
 }
 
 // Rows of 1031 pixels make strips of 63 rows; rows of 70000 pixels are wider than a strip.
@@ -111,7 +111,7 @@ TEST(LayeredFileTest, ResaveReplacesTheFileAndKeepsItsPermissions) {
     Target target;
     ASSERT_TRUE(target.canvas.LoadPage(path));
     ExpectSameLayers(target.canvas, second.canvas);
-    EXPECT_EQ(dir.Names(), std::vector<std::string>{"page.tif"});
+    EXPECT_EQ(dir.Entries(), std::vector<std::string>{"page.tif"});
 }
 
 // tiffinfo prints one block per directory; the layer count tag must be in the first only.
@@ -353,7 +353,7 @@ TEST(EncoderTest, SavingWithoutAnEncoderFailsAndWritesNothing) {
     Page page(10, 8, 1, 4);
     EXPECT_FALSE(page.canvas.SaveFlattened(dir.File("x.gif"), ImageEncoder::None));
     EXPECT_EQ(page.prompter.Texts(), std::vector<std::string>{"Unable to save file."});
-    EXPECT_TRUE(dir.Names().empty());
+    EXPECT_TRUE(dir.Entries().empty());
 }
 
 TEST(EncoderTest, FlatTiffIsOnePageWithoutLayerCount) {
@@ -376,7 +376,7 @@ TEST(EncoderTest, UnknownFormatCodeWritesNothing) {
     Page page(10, 8, 1, 4);
     EXPECT_TRUE(page.canvas.SavePage(dir.File("x.tif"), 4));
     EXPECT_TRUE(page.prompter.Texts().empty());
-    EXPECT_TRUE(dir.Names().empty());
+    EXPECT_TRUE(dir.Entries().empty());
 }
 
 }  // namespace

@@ -84,7 +84,7 @@ TEST_F(SaveFailureTest, FailingPartWayKeepsTheOldFileAndLeavesNoTemporaryFile) {
         EXPECT_EQ(allowed.count(prompter.Texts()[0]), 1u) << prompter.Texts()[0];
         seen.insert(prompter.Texts()[0]);
         EXPECT_EQ(ReadBytes(path), old) << limit;
-        EXPECT_EQ(dir.Names(), Texts{"page.tif"}) << limit;
+        EXPECT_EQ(dir.Entries(), Texts{"page.tif"}) << limit;
     }
     EXPECT_EQ(seen.count("Save image failed."), 1u);
     EXPECT_EQ(seen.count(kUnableToSave), 1u);
@@ -98,7 +98,7 @@ TEST_F(SaveFailureTest, FailedFirstSaveLeavesNoFile) {
     }
     EXPECT_FALSE(saved);
     EXPECT_EQ(prompter.Texts(), Texts{kUnableToSave});
-    EXPECT_TRUE(dir.Names().empty());
+    EXPECT_TRUE(dir.Entries().empty());
 }
 
 TEST_F(SaveFailureTest, FailedFlatExportKeepsTheOldFile) {
@@ -113,7 +113,7 @@ TEST_F(SaveFailureTest, FailedFlatExportKeepsTheOldFile) {
         EXPECT_FALSE(saved) << format;
         EXPECT_EQ(prompter.Texts(), Texts{kUnableToSave}) << format;
         EXPECT_EQ(ReadBytes(path), old) << format;
-        EXPECT_EQ(dir.Names(), Texts{"flat"}) << format;
+        EXPECT_EQ(dir.Entries(), Texts{"flat"}) << format;
     }
 }
 
@@ -123,14 +123,14 @@ TEST_F(SaveFailureTest, PageWithoutLayersCannotBeSaved) {
     EXPECT_FALSE(canvas.SavePage(path, 3));
     EXPECT_EQ(prompter.Texts(), Texts{kUnableToSave});
     EXPECT_EQ(ReadBytes(path), old);
-    EXPECT_EQ(dir.Names(), Texts{"page.tif"});
+    EXPECT_EQ(dir.Entries(), Texts{"page.tif"});
 }
 
 TEST_F(SaveFailureTest, MissingDirectoryFailsTheSave) {
     EXPECT_FALSE(canvas.SavePage(dir.File("missing/page.tif"), 3));
     EXPECT_FALSE(canvas.SavePage(dir.File("missing/page.png"), 2));
     EXPECT_EQ(prompter.Texts(), (Texts{kUnableToSave, kUnableToSave}));
-    EXPECT_TRUE(dir.Names().empty());
+    EXPECT_TRUE(dir.Entries().empty());
 }
 
 TEST_F(SaveFailureTest, ReadOnlyDirectoryKeepsTheOldFile) {
@@ -144,7 +144,7 @@ TEST_F(SaveFailureTest, ReadOnlyDirectoryKeepsTheOldFile) {
     EXPECT_FALSE(saved);
     EXPECT_EQ(prompter.Texts(), Texts{kUnableToSave});
     EXPECT_EQ(ReadBytes(path), old);
-    EXPECT_EQ(dir.Names(), Texts{"page.tif"});
+    EXPECT_EQ(dir.Entries(), Texts{"page.tif"});
 }
 
 // Saving through a symbolic link replaces the file it points to and keeps the link.
@@ -157,7 +157,7 @@ TEST_F(SaveFailureTest, SavingThroughALinkReplacesItsTarget) {
     ASSERT_EQ(::lstat(link.c_str(), &info), 0);
     EXPECT_TRUE(S_ISLNK(info.st_mode));
     EXPECT_NE(ReadBytes(target), old);
-    EXPECT_EQ(dir.Names(), (Texts{"link.tif", "real.tif"}));
+    EXPECT_EQ(dir.Entries(), (Texts{"link.tif", "real.tif"}));
 }
 
 }  // namespace

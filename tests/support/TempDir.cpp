@@ -10,7 +10,7 @@
 namespace tv {
 
 TempDir::TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tv-brushes-XXXXXX").string();
+    std::string pattern = (std::filesystem::temp_directory_path() / "tv-test-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) {
         throw std::runtime_error("cannot create a temporary directory");
     }
