@@ -5,18 +5,12 @@
 #include <new>
 
 #include "PixelMath.h"
+#include "Rect.h"
 #include "Surface.h"
 
 namespace tv {
 
 namespace {
-
-int ClampToRange(double value, int low, int high) {
-    if (!(value > low)) {
-        return low;
-    }
-    return value >= high ? high : static_cast<int>(value);
-}
 
 // The target pixels whose centres i + 1/2 lie in [origin, origin + size), within [0, limit).
 void CoveredRange(double origin, double size, int limit, int* begin, int* end) {

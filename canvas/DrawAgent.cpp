@@ -10,6 +10,7 @@
 #include "EllipseCoverage.h"
 #include "ImageCompositing.h"
 #include "PolygonCoverage.h"
+#include "Rect.h"
 #include "SpanPainter.h"
 #include "Surface.h"
 
@@ -35,13 +36,6 @@ Span ClipSpan(std::int64_t begin, std::int64_t end, int limit) {
         return Span{0, 0};
     }
     return Span{static_cast<int>(low), static_cast<int>(high)};
-}
-
-int ClampToRange(double value, int low, int high) {
-    if (!(value > low)) {
-        return low;
-    }
-    return value >= high ? high : static_cast<int>(value);
 }
 
 // How much of pixel column (or row) i a band [low, high) covers: the overlap length when

@@ -4,16 +4,11 @@
 #include <cmath>
 #include <new>
 
+#include "Rect.h"
+
 namespace tv {
 
 namespace {
-
-int ClampToRange(double value, int low, int high) {
-    if (!(value > low)) {
-        return low;
-    }
-    return value >= high ? high : static_cast<int>(value);
-}
 
 // Keeps the part of the polygon where sign * coordinate <= sign * limit, coordinate being x
 // (alongX) or y. One step of Sutherland-Hodgman clipping.

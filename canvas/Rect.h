@@ -34,6 +34,14 @@ struct DirtyRect {
     bool operator==(const DirtyRect&) const = default;
 };
 
+// A coordinate cut to a pixel index in [low, high], truncated toward zero; NaN gives low.
+inline int ClampToRange(double value, int low, int high) {
+    if (!(value > low)) {
+        return low;
+    }
+    return value >= high ? high : static_cast<int>(value);
+}
+
 // Smallest rectangle holding both; an empty rectangle is still a corner of the union, as the
 // stroke painter unites every segment's rectangle, empty or not.
 Rect UniteRects(const Rect& a, const Rect& b);
