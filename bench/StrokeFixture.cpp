@@ -100,11 +100,11 @@ std::vector<DabSpec> StrokeFixture::Dabs() const {
     for (std::size_t k = 1; k < m_samples.size(); ++k) {
         const PenSample& from = m_samples[k - 1];
         const PenSample& to = m_samples[k];
-        const SegmentWalk walk(tip, WalkEnd{from.x, from.y, tip.PressurePercent(from.pressure)},
+        const SegmentWalk walk(WalkEnd{from.x, from.y, tip.PressurePercent(from.pressure)},
                                WalkEnd{to.x, to.y, tip.PressurePercent(to.pressure)});
         const Color dabColor =
             WithAlpha(color, DabPainter::MainDabAlpha(kind, tip.AlphaAt(walk.EndPercent())));
-        walk.ForEachDab([&](const Dab& dab) {
+        walk.ForEachDab(tip, [&](const Dab& dab) {
             dabs.push_back(DabSpec{dab.x, dab.y, dab.width, dab.height, dabColor});
         });
     }

@@ -22,35 +22,37 @@ struct WalkEnd {
     int percent = 0;
 };
 
-// The dabs of one segment between two pen samples: a Bresenham walk along the major axis whose
-// minor coordinate moves in steps of the dab spacing. The start point is not stamped (the previous
-// segment or the stroke's first dab holds it). Pressure runs linearly from start to end, in
-// percent steps of dp per pixel, truncated.
+// One segment between two pen samples walked along its major axis: a Bresenham walk whose
+// minor coordinate moves in steps of the walk's spacing. The start point is not visited (the
+// previous segment or the stroke's first dab holds it). Both the stroke painter (spaced by the
+// tip) and the label painter (a pixel apart) walk this way.
 class SegmentWalk {
 public:
-    SegmentWalk(const TipState& tip, WalkEnd from, WalkEnd to);
+    SegmentWalk(WalkEnd from, WalkEnd to);
 
     // The percent of the end with the larger coordinate along the walk: it sets the opacity of
     // every dab of the segment.
     int EndPercent() const { return m_to.percent; }
     bool HasDabs() const { return m_from.x != m_to.x; }
 
-    // Calls stamp(const Dab&) for every dab in walk order; returns the number of dabs.
+    // Calls visit(x, y, k) at the k-th point (from 1) of the walk, in page coordinates; returns
+    // the number of points.
+    template <typename VisitFn>
+    int ForEachStep(float step, VisitFn&& visit) const;
+
+    // Calls stamp(const Dab&) for every dab, spaced by the tip, with the pressure running
+    // linearly from start to end in percent steps of dp per pixel, truncated.
     template <typename StampFn>
-    int ForEachDab(StampFn&& stamp) const;
+    int ForEachDab(const TipState& tip, StampFn&& stamp) const;
 
 private:
-    const TipState& m_tip;
     WalkEnd m_from;
     WalkEnd m_to;
     bool m_steep;
 };
 
-inline SegmentWalk::SegmentWalk(const TipState& tip, WalkEnd from, WalkEnd to)
-    : m_tip(tip),
-      m_from(from),
-      m_to(to),
-      m_steep(std::abs(to.y - from.y) > std::abs(to.x - from.x)) {
+inline SegmentWalk::SegmentWalk(WalkEnd from, WalkEnd to)
+    : m_from(from), m_to(to), m_steep(std::abs(to.y - from.y) > std::abs(to.x - from.x)) {
     if (m_steep) {
         std::swap(m_from.x, m_from.y);
         std::swap(m_to.x, m_to.y);
@@ -60,31 +62,23 @@ inline SegmentWalk::SegmentWalk(const TipState& tip, WalkEnd from, WalkEnd to)
     }
 }
 
-template <typename StampFn>
-int SegmentWalk::ForEachDab(StampFn&& stamp) const {
+template <typename VisitFn>
+int SegmentWalk::ForEachStep(float step, VisitFn&& visit) const {
     if (!HasDabs()) {
         return 0;
     }
-    const float step = m_tip.Spacing();
     const int dx = m_to.x - m_from.x;
     const int dy = std::abs(m_to.y - m_from.y);
-    const int dp = (m_to.percent - m_from.percent) * 100 / dx;
     const float minorStep = m_from.y < m_to.y ? step : -step;
-    const float startPercent = 100.0f * static_cast<float>(m_from.percent);
     float minor = static_cast<float>(m_from.y);
     int err = 0;
     int count = 0;
     for (int k = 1;; ++k) {
-        const float travelled = static_cast<float>(k) * step;
-        const float major = static_cast<float>(m_from.x) + travelled;
+        const float major = static_cast<float>(m_from.x) + static_cast<float>(k) * step;
         if (major > static_cast<float>(m_to.x)) {
             break;
         }
-        const int percent =
-            static_cast<int>((startPercent + travelled * static_cast<float>(dp)) / 100.0f);
-        const float width = m_tip.WidthAt(percent);
-        const float height = m_tip.HeightAt(percent);
-        stamp(m_steep ? Dab{minor, major, width, height} : Dab{major, minor, width, height});
+        m_steep ? visit(minor, major, k) : visit(major, minor, k);
         ++count;
         err += dy;
         if (2 * err >= dx) {
@@ -93,6 +87,22 @@ int SegmentWalk::ForEachDab(StampFn&& stamp) const {
         }
     }
     return count;
+}
+
+template <typename StampFn>
+int SegmentWalk::ForEachDab(const TipState& tip, StampFn&& stamp) const {
+    if (!HasDabs()) {
+        return 0;
+    }
+    const float step = tip.Spacing();
+    const int dp = (m_to.percent - m_from.percent) * 100 / (m_to.x - m_from.x);
+    const float startPercent = 100.0f * static_cast<float>(m_from.percent);
+    return ForEachStep(step, [&](float x, float y, int k) {
+        const float travelled = static_cast<float>(k) * step;
+        const int percent =
+            static_cast<int>((startPercent + travelled * static_cast<float>(dp)) / 100.0f);
+        stamp(Dab{x, y, tip.WidthAt(percent), tip.HeightAt(percent)});
+    });
 }
 
 }  // namespace tv

@@ -48,12 +48,12 @@ Rect StrokePainter::PaintWalk(const PenState& pen, DrawAgent& agent, Surface& pi
     const WalkEnd from{pen.GetPrevPoint().x, pen.GetPrevPoint().y,
                        m_tip.PressurePercent(pen.GetPrevPressure())};
     const WalkEnd to{pen.GetPoint().x, pen.GetPoint().y, m_tip.PressurePercent(pen.GetPressure())};
-    const SegmentWalk walk(m_tip, from, to);
+    const SegmentWalk walk(from, to);
     if (walk.HasDabs()) {
         dabAlpha = m_tip.AlphaAt(walk.EndPercent());
     }
     Rect touched;
-    walk.ForEachDab([&](const Dab& dab) {
+    walk.ForEachDab(m_tip, [&](const Dab& dab) {
         const Rect box = StampDab(pen, agent, picture, dab.x, dab.y, dab.width, dab.height);
         if (!box.IsEmpty()) {
             touched = touched.IsEmpty() ? box : UniteRects(touched, box);
@@ -132,32 +132,14 @@ void StrokePainter::PaintLabelSegment(bool first, PenState& pen, DrawAgent& labe
         label.FillEllipseI(ink, point.x, point.y, 1, 1);
         return;
     }
-    PagePoint from = pen.GetPrevPoint();
-    PagePoint to = point;
-    const bool steep = std::abs(to.y - from.y) > std::abs(to.x - from.x);
-    if (steep) {
-        std::swap(from.x, from.y);
-        std::swap(to.x, to.y);
-    }
-    if (from.x > to.x) {
-        std::swap(from, to);
-    }
-    const int dx = to.x - from.x;
-    const int dy = std::abs(to.y - from.y);
-    const int minorStep = from.y < to.y ? 1 : -1;
-    int minor = from.y;
-    int err = 0;
-    for (int major = from.x + 1; major <= to.x; ++major) {
-        const int column = steep ? minor : major;
-        const int row = steep ? major : minor;
+    const PagePoint prev = pen.GetPrevPoint();
+    const SegmentWalk walk(WalkEnd{prev.x, prev.y, 0}, WalkEnd{point.x, point.y, 0});
+    walk.ForEachStep(1.0f, [&](float x, float y, int) {
+        const int column = static_cast<int>(x);
+        const int row = static_cast<int>(y);
         label.FillEllipseI(halo, column - 2, row - 2, 5, 5);
         label.FillEllipseI(ink, column, row, 1, 1);
-        err += dy;
-        if (2 * err >= dx) {
-            minor += minorStep;
-            err -= dx;
-        }
-    }
+    });
 }
 
 void StrokePainter::FlushLabelSamples(PenState& pen, DrawAgent& label) {

@@ -18,7 +18,7 @@ TipState RoundTip(unsigned maxTip, unsigned minTip) {
 
 std::vector<Dab> Walk(const TipState& tip, WalkEnd from, WalkEnd to) {
     std::vector<Dab> dabs;
-    SegmentWalk(tip, from, to).ForEachDab([&](const Dab& dab) { dabs.push_back(dab); });
+    SegmentWalk(from, to).ForEachDab(tip, [&](const Dab& dab) { dabs.push_back(dab); });
     return dabs;
 }
 
@@ -93,10 +93,10 @@ TEST(SegmentWalk, SteepSegmentsWalkAlongY) {
 TEST(SegmentWalk, BackwardSegmentsAreWalkedFromTheLowerEnd) {
     // Walked from (0, 4) to (10, 0); the end at x = 10 (the stroke's start) sets the opacity.
     const TipState tip = RoundTip(12, 2);
-    const SegmentWalk walk(tip, WalkEnd{10, 0, 80}, WalkEnd{0, 4, 20});
+    const SegmentWalk walk(WalkEnd{10, 0, 80}, WalkEnd{0, 4, 20});
     EXPECT_EQ(walk.EndPercent(), 80);
     std::vector<Dab> dabs;
-    walk.ForEachDab([&](const Dab& dab) { dabs.push_back(dab); });
+    walk.ForEachDab(tip, [&](const Dab& dab) { dabs.push_back(dab); });
     ASSERT_EQ(dabs.size(), 10u);
     EXPECT_FLOAT_EQ(dabs.front().x, 1.0f);
     EXPECT_FLOAT_EQ(dabs.back().x, 10.0f);
