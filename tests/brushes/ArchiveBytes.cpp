@@ -61,9 +61,9 @@ ArchiveBytes ArchiveBytes::Head(std::size_t count) const {
     return head;
 }
 
-ArchiveBytes CanonicalFile(const std::array<SlotValues, 10>& slots) {
+ArchiveBytes CanonicalFile(const std::array<SlotValues, 10>& slots, std::size_t count) {
     ArchiveBytes file;
-    for (std::size_t slot = 0; slot < slots.size(); ++slot) {
+    for (std::size_t slot = 0; slot < count && slot < slots.size(); ++slot) {
         if (slot == 0) {
             file.ClassDescription();
         } else {

@@ -45,7 +45,8 @@ struct SlotValues {
     std::array<std::int32_t, 6> params{};
 };
 
-// A whole library file of ten short-named slots, laid out as the program writes it.
-ArchiveBytes CanonicalFile(const std::array<SlotValues, 10>& slots);
+// A library file of the first count short-named slots (all ten by default), laid out as the
+// program writes it.
+ArchiveBytes CanonicalFile(const std::array<SlotValues, 10>& slots, std::size_t count = 10);
 
 }  // namespace tv

@@ -254,17 +254,7 @@ struct DamagedCase {
 
 // The first count sample slots in the program's layout.
 ArchiveBytes SampleHead(int count) {
-    const Slots slots = SampleSlots();
-    ArchiveBytes file;
-    for (int slot = 0; slot < count; ++slot) {
-        if (slot == 0) {
-            file.ClassDescription();
-        } else {
-            file.ClassReference();
-        }
-        file.ShortRecord(slots[slot].name, slots[slot].kind, slots[slot].params);
-    }
-    return file;
+    return CanonicalFile(SampleSlots(), static_cast<std::size_t>(count));
 }
 
 ArchiveBytes SampleHeadThen(int count, const ArchiveBytes& rest) {
