@@ -1,4 +1,4 @@
-#include "AcceleratorTable.h"
+#include "app/AcceleratorTable.h"
 
 namespace tv {
 

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "MainMenuTable.h"
+#include "app/MainMenuTable.h"
 
 namespace tv {
 

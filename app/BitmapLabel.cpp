@@ -1,9 +1,9 @@
-#include "BitmapLabel.h"
+#include "app/BitmapLabel.h"
 
 #include <QPixmap>
 #include <QString>
 
-#include "ResourcePaths.h"
+#include "resources/ResourcePaths.h"
 
 namespace tv {
 

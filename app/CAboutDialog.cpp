@@ -1,11 +1,11 @@
-#include "CAboutDialog.h"
+#include "app/CAboutDialog.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "AppIcon.h"
+#include "resources/art/AppIcon.h"
 
 namespace tv {
 

@@ -1,4 +1,4 @@
-#include "CMainFrame.h"
+#include "app/CMainFrame.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -10,16 +10,16 @@
 #include <QScreen>
 #include <QString>
 
-#include "AcceleratorTable.h"
-#include "AppNames.h"
-#include "CAboutDialog.h"
-#include "CQuickCBGuide.h"
-#include "CQuickStartDialog.h"
-#include "CvellApp.h"
-#include "CvellDoc.h"
-#include "FileChooser.h"
-#include "FileDialogs.h"
-#include "PreferenceCommand.h"
+#include "app/AcceleratorTable.h"
+#include "app/AppNames.h"
+#include "app/CAboutDialog.h"
+#include "app/CQuickCBGuide.h"
+#include "app/CQuickStartDialog.h"
+#include "app/CvellApp.h"
+#include "app/PreferenceCommand.h"
+#include "document/CvellDoc.h"
+#include "document/FileChooser.h"
+#include "document/FileDialogs.h"
 
 namespace tv {
 

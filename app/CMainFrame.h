@@ -9,8 +9,8 @@
 #include <functional>
 #include <string>
 
-#include "CvellView.h"
-#include "MainMenuTable.h"
+#include "app/MainMenuTable.h"
+#include "view/CvellView.h"
 
 class QAction;
 class QMenu;

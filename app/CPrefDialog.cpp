@@ -1,4 +1,4 @@
-#include "CPrefDialog.h"
+#include "app/CPrefDialog.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -10,9 +10,9 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
-#include "Prompter.h"
-#include "SettingEntry.h"
-#include "SettingsTable.h"
+#include "app/SettingEntry.h"
+#include "app/SettingsTable.h"
+#include "canvas/Prompter.h"
 
 namespace tv {
 

@@ -1,12 +1,12 @@
-#include "CQuickCBGuide.h"
+#include "app/CQuickCBGuide.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "BitmapLabel.h"
-#include "ResourceIds.h"
+#include "app/BitmapLabel.h"
+#include "resources/ResourceIds.h"
 
 namespace tv {
 

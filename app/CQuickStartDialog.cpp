@@ -1,14 +1,14 @@
-#include "CQuickStartDialog.h"
+#include "app/CQuickStartDialog.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "BitmapLabel.h"
-#include "ResourceIds.h"
-#include "SettingsStore.h"
-#include "SettingsTable.h"
+#include "app/BitmapLabel.h"
+#include "app/SettingsStore.h"
+#include "app/SettingsTable.h"
+#include "resources/ResourceIds.h"
 
 namespace tv {
 

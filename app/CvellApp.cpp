@@ -1,15 +1,15 @@
-#include "CvellApp.h"
+#include "app/CvellApp.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QString>
 
-#include "CMainFrame.h"
-#include "CQuickStartDialog.h"
-#include "CvellDoc.h"
-#include "SettingsStore.h"
-#include "SettingsTable.h"
+#include "app/CMainFrame.h"
+#include "app/CQuickStartDialog.h"
+#include "app/SettingsStore.h"
+#include "app/SettingsTable.h"
+#include "document/CvellDoc.h"
 
 namespace tv {
 

@@ -3,9 +3,9 @@
 #include <memory>
 #include <string>
 
-#include "BrushLibrary.h"
-#include "DocumentSettings.h"
-#include "RecentFileList.h"
+#include "app/RecentFileList.h"
+#include "brushes/core/BrushLibrary.h"
+#include "document/DocumentSettings.h"
 
 namespace tv {
 

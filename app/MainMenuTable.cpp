@@ -1,4 +1,4 @@
-#include "MainMenuTable.h"
+#include "app/MainMenuTable.h"
 
 namespace tv {
 

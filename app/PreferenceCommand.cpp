@@ -1,9 +1,9 @@
-#include "PreferenceCommand.h"
+#include "app/PreferenceCommand.h"
 
-#include "CPrefDialog.h"
-#include "DocumentSettings.h"
-#include "SettingsStore.h"
-#include "SettingsTable.h"
+#include "app/CPrefDialog.h"
+#include "app/SettingsStore.h"
+#include "app/SettingsTable.h"
+#include "document/DocumentSettings.h"
 
 namespace tv {
 

@@ -1,4 +1,4 @@
-#include "QtFileChooser.h"
+#include "app/QtFileChooser.h"
 
 #include <QApplication>
 #include <QFileDialog>

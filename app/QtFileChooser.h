@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-#include "FileChooser.h"
+#include "document/FileChooser.h"
 
 namespace tv {
 

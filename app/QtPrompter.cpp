@@ -1,10 +1,10 @@
-#include "QtPrompter.h"
+#include "app/QtPrompter.h"
 
 #include <QApplication>
 #include <QMessageBox>
 #include <QString>
 
-#include "AppNames.h"
+#include "app/AppNames.h"
 
 namespace tv {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Prompter.h"
+#include "canvas/Prompter.h"
 
 namespace tv {
 

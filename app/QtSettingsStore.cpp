@@ -1,10 +1,10 @@
-#include "QtSettingsStore.h"
+#include "app/QtSettingsStore.h"
 
 #include <QSettings>
 #include <QString>
 #include <QVariant>
 
-#include "AppNames.h"
+#include "app/AppNames.h"
 
 namespace tv {
 

@@ -1,11 +1,11 @@
-#include "RecentFileList.h"
+#include "app/RecentFileList.h"
 
 #include <QSettings>
 #include <QString>
 
 #include <algorithm>
 
-#include "AppNames.h"
+#include "app/AppNames.h"
 
 namespace tv {
 

@@ -1,4 +1,4 @@
-#include "SettingEntry.h"
+#include "app/SettingEntry.h"
 
 #include <charconv>
 #include <system_error>

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "SettingsTable.h"
+#include "app/SettingsTable.h"
 
 namespace tv {
 

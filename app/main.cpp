@@ -2,13 +2,13 @@
 
 #include <iostream>
 
-#include "AppIcon.h"
-#include "CommandLine.h"
-#include "CvellApp.h"
-#include "QtFileChooser.h"
-#include "QtPrompter.h"
-#include "QtSettingsStore.h"
-#include "SignalQuitter.h"
+#include "app/CommandLine.h"
+#include "app/CvellApp.h"
+#include "app/QtFileChooser.h"
+#include "app/QtPrompter.h"
+#include "app/QtSettingsStore.h"
+#include "app/SignalQuitter.h"
+#include "resources/art/AppIcon.h"
 
 namespace {
 

@@ -6,7 +6,6 @@
 #include <type_traits>
 
 #include "CairoTarget.h"
-#include "Canvas.h"
 #include "EngineTarget.h"
 #include "MyPaintTarget.h"
 #include "PixmanFloor.h"
@@ -14,6 +13,7 @@
 #include "RandomDabs.h"
 #include "SilentPrompter.h"
 #include "StrokeFixture.h"
+#include "canvas/Canvas.h"
 
 namespace tv {
 

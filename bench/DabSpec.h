@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Color.h"
+#include "raster/Color.h"
 
 namespace tv {
 

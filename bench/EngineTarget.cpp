@@ -1,6 +1,6 @@
 #include "EngineTarget.h"
 
-#include "BrushKind.h"
+#include "canvas/BrushKind.h"
 
 namespace tv {
 

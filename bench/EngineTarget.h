@@ -2,10 +2,10 @@
 
 #include <memory>
 
-#include "DabPainter.h"
 #include "DabSpec.h"
-#include "DrawAgent.h"
-#include "Surface.h"
+#include "canvas/DabPainter.h"
+#include "raster/DrawAgent.h"
+#include "raster/Surface.h"
 
 namespace tv {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "DabSpec.h"
-#include "Rect.h"
+#include "raster/Rect.h"
 
 namespace tv {
 

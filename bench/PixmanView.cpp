@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "Surface.h"
+#include "raster/Surface.h"
 
 namespace tv {
 

@@ -2,7 +2,7 @@
 
 #include <pixman.h>
 
-#include "Rect.h"
+#include "raster/Rect.h"
 
 namespace tv {
 

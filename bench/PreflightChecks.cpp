@@ -6,16 +6,16 @@
 
 #include "AllocationCounter.h"
 #include "CairoTarget.h"
-#include "Canvas.h"
 #include "DabBenchmarks.h"
 #include "EngineTarget.h"
 #include "Exactness.h"
-#include "Layer.h"
 #include "MyPaintTarget.h"
 #include "QPainterTarget.h"
 #include "RandomDabs.h"
 #include "SilentPrompter.h"
 #include "StrokeFixture.h"
+#include "canvas/Canvas.h"
+#include "canvas/Layer.h"
 
 namespace tv {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "Prompter.h"
+#include "canvas/Prompter.h"
 
 namespace tv {
 

@@ -3,12 +3,12 @@
 #include <cmath>
 #include <numbers>
 
-#include "BrushKind.h"
-#include "Canvas.h"
-#include "DabPainter.h"
-#include "SegmentWalk.h"
-#include "StrokePainter.h"
-#include "TipState.h"
+#include "canvas/BrushKind.h"
+#include "canvas/Canvas.h"
+#include "canvas/DabPainter.h"
+#include "canvas/SegmentWalk.h"
+#include "canvas/StrokePainter.h"
+#include "canvas/TipState.h"
 
 namespace tv {
 

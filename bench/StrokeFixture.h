@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "DabSpec.h"
-#include "PenSample.h"
-#include "PenState.h"
+#include "canvas/PenSample.h"
+#include "canvas/PenState.h"
 
 namespace tv {
 

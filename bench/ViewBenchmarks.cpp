@@ -4,12 +4,12 @@
 
 #include <memory>
 
-#include "DrawAgent.h"
-#include "PageComposer.h"
 #include "PixmanView.h"
-#include "Surface.h"
 #include "ViewScene.h"
-#include "ZoomedCopy.h"
+#include "raster/DrawAgent.h"
+#include "raster/Surface.h"
+#include "view/ZoomedCopy.h"
+#include "view/core/PageComposer.h"
 
 namespace tv {
 

@@ -3,9 +3,9 @@
 #include <random>
 #include <string_view>
 
-#include "BuiltinBrushTable.h"
-#include "RenderHost.h"
-#include "Surface.h"
+#include "brushes/core/BuiltinBrushTable.h"
+#include "raster/Surface.h"
+#include "view/RenderHost.h"
 
 namespace tv {
 

@@ -2,11 +2,11 @@
 
 #include <memory>
 
-#include "Canvas.h"
 #include "SilentPrompter.h"
-#include "ViewGeometry.h"
-#include "ViewRenderer.h"
-#include "ViewState.h"
+#include "canvas/Canvas.h"
+#include "view/ViewRenderer.h"
+#include "view/ViewState.h"
+#include "view/core/ViewGeometry.h"
 
 namespace tv {
 

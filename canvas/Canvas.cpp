@@ -1,15 +1,15 @@
-#include "Canvas.h"
+#include "canvas/Canvas.h"
 
 #include <climits>
 #include <utility>
 
-#include "FlatExporter.h"
-#include "PageFileReader.h"
-#include "PageFileWriter.h"
-#include "PageGrower.h"
-#include "PageMessages.h"
-#include "Prompter.h"
-#include "Surface.h"
+#include "canvas/FlatExporter.h"
+#include "canvas/PageFileReader.h"
+#include "canvas/PageFileWriter.h"
+#include "canvas/PageGrower.h"
+#include "canvas/PageMessages.h"
+#include "canvas/Prompter.h"
+#include "raster/Surface.h"
 
 namespace tv {
 

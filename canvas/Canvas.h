@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "DrawAgent.h"
-#include "ImageEncoders.h"
-#include "Layer.h"
-#include "PenState.h"
-#include "Rect.h"
-#include "StrokePainter.h"
-#include "UndoHistory.h"
+#include "canvas/Layer.h"
+#include "canvas/PenState.h"
+#include "canvas/StrokePainter.h"
+#include "canvas/UndoHistory.h"
+#include "pagefile/ImageEncoders.h"
+#include "raster/DrawAgent.h"
+#include "raster/Rect.h"
 
 namespace tv {
 

@@ -1,11 +1,11 @@
-#include "DabPainter.h"
+#include "canvas/DabPainter.h"
 
 #include <cmath>
 #include <cstdint>
 
-#include "BrushKind.h"
-#include "DrawAgent.h"
-#include "Surface.h"
+#include "canvas/BrushKind.h"
+#include "raster/DrawAgent.h"
+#include "raster/Surface.h"
 
 namespace tv {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Color.h"
-#include "Rect.h"
+#include "raster/Color.h"
+#include "raster/Rect.h"
 
 namespace tv {
 

@@ -1,14 +1,14 @@
-#include "FlatExporter.h"
+#include "canvas/FlatExporter.h"
 
-#include "AtomicFile.h"
-#include "BmpCodec.h"
-#include "Canvas.h"
-#include "JpegCodec.h"
-#include "PageMessages.h"
-#include "PngCodec.h"
-#include "Prompter.h"
-#include "Surface.h"
-#include "TiffPageWriter.h"
+#include "canvas/Canvas.h"
+#include "canvas/PageMessages.h"
+#include "canvas/Prompter.h"
+#include "pagefile/AtomicFile.h"
+#include "pagefile/BmpCodec.h"
+#include "pagefile/JpegCodec.h"
+#include "pagefile/PngCodec.h"
+#include "pagefile/TiffPageWriter.h"
+#include "raster/Surface.h"
 
 namespace tv {
 

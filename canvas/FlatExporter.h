@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "ImageEncoders.h"
+#include "pagefile/ImageEncoders.h"
 
 namespace tv {
 

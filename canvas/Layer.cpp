@@ -1,6 +1,6 @@
-#include "Layer.h"
+#include "canvas/Layer.h"
 
-#include "Surface.h"
+#include "raster/Surface.h"
 
 namespace tv {
 

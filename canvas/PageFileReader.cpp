@@ -1,18 +1,18 @@
-#include "PageFileReader.h"
+#include "canvas/PageFileReader.h"
 
 #include <memory>
 #include <vector>
 
-#include "BmpCodec.h"
-#include "Canvas.h"
-#include "ImageFormat.h"
-#include "InputFile.h"
-#include "JpegCodec.h"
-#include "PageMessages.h"
-#include "PngCodec.h"
-#include "Prompter.h"
-#include "Surface.h"
-#include "TiffPageReader.h"
+#include "canvas/Canvas.h"
+#include "canvas/PageMessages.h"
+#include "canvas/Prompter.h"
+#include "pagefile/BmpCodec.h"
+#include "pagefile/ImageFormat.h"
+#include "pagefile/InputFile.h"
+#include "pagefile/JpegCodec.h"
+#include "pagefile/PngCodec.h"
+#include "pagefile/TiffPageReader.h"
+#include "raster/Surface.h"
 
 namespace tv {
 

@@ -1,11 +1,11 @@
-#include "PageFileWriter.h"
+#include "canvas/PageFileWriter.h"
 
-#include "AtomicFile.h"
-#include "Canvas.h"
-#include "PageMessages.h"
-#include "Prompter.h"
-#include "Surface.h"
-#include "TiffPageWriter.h"
+#include "canvas/Canvas.h"
+#include "canvas/PageMessages.h"
+#include "canvas/Prompter.h"
+#include "pagefile/AtomicFile.h"
+#include "pagefile/TiffPageWriter.h"
+#include "raster/Surface.h"
 
 namespace tv {
 

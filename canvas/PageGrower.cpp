@@ -1,10 +1,10 @@
-#include "PageGrower.h"
+#include "canvas/PageGrower.h"
 
 #include <climits>
 
-#include "Canvas.h"
-#include "DrawAgent.h"
-#include "Surface.h"
+#include "canvas/Canvas.h"
+#include "raster/DrawAgent.h"
+#include "raster/Surface.h"
 
 namespace tv {
 

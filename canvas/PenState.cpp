@@ -1,4 +1,4 @@
-#include "PenState.h"
+#include "canvas/PenState.h"
 
 namespace tv {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "BrushKind.h"
-#include "Color.h"
+#include "canvas/BrushKind.h"
+#include "raster/Color.h"
 
 namespace tv {
 

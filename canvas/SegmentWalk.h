@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <utility>
 
-#include "TipState.h"
+#include "canvas/TipState.h"
 
 namespace tv {
 

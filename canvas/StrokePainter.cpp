@@ -1,11 +1,11 @@
-#include "StrokePainter.h"
+#include "canvas/StrokePainter.h"
 
 #include <algorithm>
 
-#include "BrushKind.h"
-#include "DrawAgent.h"
-#include "PenState.h"
-#include "SegmentWalk.h"
+#include "canvas/BrushKind.h"
+#include "canvas/PenState.h"
+#include "canvas/SegmentWalk.h"
+#include "raster/DrawAgent.h"
 
 namespace tv {
 

@@ -2,10 +2,10 @@
 
 #include <array>
 
-#include "DabPainter.h"
-#include "PenSample.h"
-#include "Rect.h"
-#include "TipState.h"
+#include "canvas/DabPainter.h"
+#include "canvas/PenSample.h"
+#include "canvas/TipState.h"
+#include "raster/Rect.h"
 
 namespace tv {
 

@@ -1,8 +1,8 @@
-#include "TipState.h"
+#include "canvas/TipState.h"
 
 #include <algorithm>
 
-#include "PenState.h"
+#include "canvas/PenState.h"
 
 namespace tv {
 

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "UndoRecord.h"
+#include "canvas/UndoRecord.h"
 
 namespace tv {
 

@@ -1,8 +1,8 @@
-#include "UndoRecord.h"
+#include "canvas/UndoRecord.h"
 
 #include <utility>
 
-#include "Surface.h"
+#include "raster/Surface.h"
 
 namespace tv {
 

@@ -1,11 +1,11 @@
-#include "BrushesCommand.h"
+#include "cli/BrushesCommand.h"
 
 #include <cstdio>
 #include <iterator>
 #include <string>
 
-#include "BrushLibrary.h"
-#include "StderrPrompter.h"
+#include "brushes/core/BrushLibrary.h"
+#include "cli/StderrPrompter.h"
 
 namespace tv {
 

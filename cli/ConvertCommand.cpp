@@ -1,11 +1,11 @@
-#include "ConvertCommand.h"
+#include "cli/ConvertCommand.h"
 
 #include <cstdio>
 
-#include "Canvas.h"
-#include "FileLimits.h"
-#include "SaveFormat.h"
-#include "StderrPrompter.h"
+#include "canvas/Canvas.h"
+#include "cli/StderrPrompter.h"
+#include "document/SaveFormat.h"
+#include "pagefile/FileLimits.h"
 
 namespace tv {
 

@@ -1,9 +1,9 @@
-#include "OutputFile.h"
+#include "cli/OutputFile.h"
 
 #include <cerrno>
 #include <cstring>
 
-#include "AtomicFile.h"
+#include "pagefile/AtomicFile.h"
 
 namespace tv {
 

@@ -1,7 +1,7 @@
-#include "PamWriter.h"
+#include "cli/PamWriter.h"
 
-#include "Canvas.h"
-#include "Surface.h"
+#include "canvas/Canvas.h"
+#include "raster/Surface.h"
 
 namespace tv {
 

@@ -1,12 +1,12 @@
-#include "ReplayCommand.h"
+#include "cli/ReplayCommand.h"
 
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 
-#include "ScriptRunner.h"
-#include "StderrPrompter.h"
-#include "StrokeScript.h"
+#include "cli/ScriptRunner.h"
+#include "cli/StderrPrompter.h"
+#include "cli/StrokeScript.h"
 
 namespace tv {
 

@@ -1,4 +1,4 @@
-#include "ScriptRunner.h"
+#include "cli/ScriptRunner.h"
 
 #include <unistd.h>
 
@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "OutputFile.h"
-#include "PamWriter.h"
-#include "SaveFormat.h"
+#include "cli/OutputFile.h"
+#include "cli/PamWriter.h"
+#include "document/SaveFormat.h"
 
 namespace tv {
 

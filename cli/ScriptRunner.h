@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "Canvas.h"
-#include "StrokeScript.h"
+#include "canvas/Canvas.h"
+#include "cli/StrokeScript.h"
 
 namespace tv {
 

@@ -1,4 +1,4 @@
-#include "StderrPrompter.h"
+#include "cli/StderrPrompter.h"
 
 #include <cstdio>
 

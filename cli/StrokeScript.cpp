@@ -1,4 +1,4 @@
-#include "StrokeScript.h"
+#include "cli/StrokeScript.h"
 
 #include <array>
 #include <charconv>

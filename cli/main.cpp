@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "BrushesCommand.h"
-#include "ConvertCommand.h"
-#include "ReplayCommand.h"
+#include "cli/BrushesCommand.h"
+#include "cli/ConvertCommand.h"
+#include "cli/ReplayCommand.h"
 
 namespace {
 

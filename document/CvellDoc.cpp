@@ -1,11 +1,11 @@
-#include "CvellDoc.h"
+#include "document/CvellDoc.h"
 
 #include <algorithm>
 #include <fstream>
 
-#include "FileChooser.h"
-#include "FileDialogs.h"
-#include "Prompter.h"
+#include "canvas/Prompter.h"
+#include "document/FileChooser.h"
+#include "document/FileDialogs.h"
 
 namespace tv {
 

@@ -3,9 +3,9 @@
 #include <functional>
 #include <string>
 
-#include "Canvas.h"
-#include "DocumentSettings.h"
-#include "SaveFormat.h"
+#include "canvas/Canvas.h"
+#include "document/DocumentSettings.h"
+#include "document/SaveFormat.h"
 
 namespace tv {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FileChooser.h"
+#include "document/FileChooser.h"
 
 namespace tv {
 

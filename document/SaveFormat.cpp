@@ -1,4 +1,4 @@
-#include "SaveFormat.h"
+#include "document/SaveFormat.h"
 
 #include <array>
 

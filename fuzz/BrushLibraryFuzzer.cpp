@@ -6,7 +6,7 @@
 #include <span>
 #include <vector>
 
-#include "BrushLibrary.h"
+#include "brushes/core/BrushLibrary.h"
 
 namespace {
 

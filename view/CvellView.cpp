@@ -1,4 +1,4 @@
-#include "CvellView.h"
+#include "view/CvellView.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -10,12 +10,12 @@
 
 #include <cmath>
 
-#include "CvellBrush.h"
-#include "CvellDoc.h"
-#include "Prompter.h"
-#include "ResourceIds.h"
-#include "ResourceImages.h"
-#include "Surface.h"
+#include "brushes/core/CvellBrush.h"
+#include "canvas/Prompter.h"
+#include "document/CvellDoc.h"
+#include "raster/Surface.h"
+#include "resources/ResourceIds.h"
+#include "view/ResourceImages.h"
 
 namespace tv {
 

@@ -5,13 +5,13 @@
 
 #include <functional>
 
-#include "CaptureHost.h"
-#include "RenderHost.h"
-#include "StrokeCapture.h"
-#include "UndoApplier.h"
-#include "ViewGeometry.h"
-#include "ViewRenderer.h"
-#include "ViewState.h"
+#include "view/CaptureHost.h"
+#include "view/RenderHost.h"
+#include "view/StrokeCapture.h"
+#include "view/UndoApplier.h"
+#include "view/ViewRenderer.h"
+#include "view/ViewState.h"
+#include "view/core/ViewGeometry.h"
 
 namespace tv {
 

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "ViewGeometry.h"
+#include "view/core/ViewGeometry.h"
 
 namespace tv {
 

@@ -1,11 +1,11 @@
-#include "ResourceImages.h"
+#include "view/ResourceImages.h"
 
 #include <QPixmap>
 #include <QString>
 
-#include "ResourceIds.h"
-#include "ResourcePaths.h"
-#include "Surface.h"
+#include "raster/Surface.h"
+#include "resources/ResourceIds.h"
+#include "resources/ResourcePaths.h"
 
 namespace tv {
 

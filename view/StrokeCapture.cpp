@@ -1,14 +1,14 @@
-#include "StrokeCapture.h"
+#include "view/StrokeCapture.h"
 
 #include <algorithm>
 #include <memory>
 
-#include "Canvas.h"
-#include "CaptureHost.h"
-#include "Surface.h"
-#include "UndoRecord.h"
-#include "ViewRenderer.h"
-#include "ViewState.h"
+#include "canvas/Canvas.h"
+#include "canvas/UndoRecord.h"
+#include "raster/Surface.h"
+#include "view/CaptureHost.h"
+#include "view/ViewRenderer.h"
+#include "view/ViewState.h"
 
 namespace tv {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ViewGeometry.h"
+#include "view/core/ViewGeometry.h"
 
 namespace tv {
 

@@ -1,9 +1,9 @@
-#include "UndoApplier.h"
+#include "view/UndoApplier.h"
 
-#include "Canvas.h"
-#include "Surface.h"
-#include "UndoRecord.h"
-#include "ViewState.h"
+#include "canvas/Canvas.h"
+#include "canvas/UndoRecord.h"
+#include "raster/Surface.h"
+#include "view/ViewState.h"
 
 namespace tv {
 

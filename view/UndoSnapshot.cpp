@@ -1,4 +1,4 @@
-#include "UndoSnapshot.h"
+#include "view/UndoSnapshot.h"
 
 namespace tv {
 

@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "DrawAgent.h"
-#include "Rect.h"
-#include "Surface.h"
+#include "raster/DrawAgent.h"
+#include "raster/Rect.h"
+#include "raster/Surface.h"
 
 namespace tv {
 

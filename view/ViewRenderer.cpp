@@ -1,13 +1,13 @@
-#include "ViewRenderer.h"
+#include "view/ViewRenderer.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "Canvas.h"
-#include "PageComposer.h"
-#include "RenderHost.h"
-#include "ResourceIds.h"
-#include "ViewState.h"
+#include "canvas/Canvas.h"
+#include "resources/ResourceIds.h"
+#include "view/RenderHost.h"
+#include "view/ViewState.h"
+#include "view/core/PageComposer.h"
 
 namespace tv {
 

@@ -2,13 +2,13 @@
 
 #include <memory>
 
-#include "Color.h"
-#include "DrawAgent.h"
-#include "Rect.h"
-#include "Surface.h"
-#include "UndoSnapshot.h"
-#include "ViewGeometry.h"
-#include "ZoomedCopy.h"
+#include "raster/Color.h"
+#include "raster/DrawAgent.h"
+#include "raster/Rect.h"
+#include "raster/Surface.h"
+#include "view/UndoSnapshot.h"
+#include "view/ZoomedCopy.h"
+#include "view/core/ViewGeometry.h"
 
 namespace tv {
 

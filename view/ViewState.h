@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Rect.h"
-#include "ViewActions.h"
+#include "raster/Rect.h"
+#include "view/core/ViewActions.h"
 
 namespace tv {
 

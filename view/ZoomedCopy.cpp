@@ -1,11 +1,11 @@
-#include "ZoomedCopy.h"
+#include "view/ZoomedCopy.h"
 
 #include <pixman.h>
 
 #include <algorithm>
 #include <cmath>
 
-#include "Surface.h"
+#include "raster/Surface.h"
 
 namespace tv {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Rect.h"
+#include "raster/Rect.h"
 
 // pixman's image handle, kept out of this header.
 union pixman_image;

@@ -1,10 +1,10 @@
-#include "BrushArchiveReader.h"
+#include "brushes/core/BrushArchiveReader.h"
 
 #include <algorithm>
 
-#include "ArchiveTags.h"
-#include "CvellBrush.h"
-#include "NameEncoding.h"
+#include "brushes/core/ArchiveTags.h"
+#include "brushes/core/CvellBrush.h"
+#include "brushes/core/NameEncoding.h"
 
 namespace tv {
 

@@ -1,9 +1,9 @@
-#include "BrushArchiveWriter.h"
+#include "brushes/core/BrushArchiveWriter.h"
 
 #include <cassert>
 
-#include "ArchiveTags.h"
-#include "CvellBrush.h"
+#include "brushes/core/ArchiveTags.h"
+#include "brushes/core/CvellBrush.h"
 
 namespace tv {
 

@@ -1,13 +1,13 @@
-#include "BrushLibrary.h"
+#include "brushes/core/BrushLibrary.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
-#include "AtomicFile.h"
-#include "BrushArchiveWriter.h"
-#include "InputFile.h"
-#include "Prompter.h"
+#include "brushes/core/BrushArchiveWriter.h"
+#include "canvas/Prompter.h"
+#include "pagefile/AtomicFile.h"
+#include "pagefile/InputFile.h"
 
 namespace tv {
 

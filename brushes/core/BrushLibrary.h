@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "BrushArchiveReader.h"
-#include "BuiltinBrushTable.h"
-#include "CvellBrush.h"
+#include "brushes/core/BrushArchiveReader.h"
+#include "brushes/core/BuiltinBrushTable.h"
+#include "brushes/core/CvellBrush.h"
 
 namespace tv {
 

@@ -1,4 +1,4 @@
-#include "BrushParamTable.h"
+#include "brushes/core/BrushParamTable.h"
 
 namespace tv {
 

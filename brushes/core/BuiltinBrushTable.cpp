@@ -1,4 +1,4 @@
-#include "BuiltinBrushTable.h"
+#include "brushes/core/BuiltinBrushTable.h"
 
 namespace tv {
 

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "BrushKind.h"
+#include "canvas/BrushKind.h"
 
 namespace tv {
 

@@ -1,10 +1,10 @@
-#include "CvellBrush.h"
+#include "brushes/core/CvellBrush.h"
 
 #include <algorithm>
 #include <cassert>
 
-#include "BrushArchiveReader.h"
-#include "BrushArchiveWriter.h"
+#include "brushes/core/BrushArchiveReader.h"
+#include "brushes/core/BrushArchiveWriter.h"
 
 namespace tv {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "BrushKind.h"
+#include "canvas/BrushKind.h"
 
 namespace tv {
 

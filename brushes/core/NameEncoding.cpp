@@ -1,4 +1,4 @@
-#include "NameEncoding.h"
+#include "brushes/core/NameEncoding.h"
 
 namespace tv {
 

@@ -1,10 +1,10 @@
-#include "AppIcon.h"
+#include "resources/art/AppIcon.h"
 
 #include <QDir>
 #include <QString>
 
-#include "ResourceIds.h"
-#include "ResourcePaths.h"
+#include "resources/ResourceIds.h"
+#include "resources/ResourcePaths.h"
 
 namespace tv {
 

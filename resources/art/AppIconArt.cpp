@@ -1,4 +1,4 @@
-#include "AppIconArt.h"
+#include "resources/art/AppIconArt.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -8,7 +8,7 @@
 
 #include <cmath>
 
-#include "ArtTools.h"
+#include "resources/art/ArtTools.h"
 
 namespace tv {
 

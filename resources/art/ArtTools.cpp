@@ -1,4 +1,4 @@
-#include "ArtTools.h"
+#include "resources/art/ArtTools.h"
 
 #include <QLinearGradient>
 #include <QPainter>

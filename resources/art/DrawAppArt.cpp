@@ -13,9 +13,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "AppIconArt.h"
-#include "GuideArt.h"
-#include "ResourceIds.h"
+#include "resources/ResourceIds.h"
+#include "resources/art/AppIconArt.h"
+#include "resources/art/GuideArt.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "GuideArt.h"
+#include "resources/art/GuideArt.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -6,8 +6,8 @@
 
 #include <string_view>
 
-#include "ArtTools.h"
-#include "HandLettering.h"
+#include "resources/art/ArtTools.h"
+#include "resources/art/HandLettering.h"
 
 namespace tv {
 

@@ -1,4 +1,4 @@
-#include "HandLettering.h"
+#include "resources/art/HandLettering.h"
 
 #include <QColor>
 #include <QPainter>

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "CaseName.h"
-#include "CommandLine.h"
+#include "app/CommandLine.h"
 
 namespace tv {
 namespace {

@@ -12,14 +12,14 @@
 #include <string>
 #include <vector>
 
-#include "CAboutDialog.h"
-#include "CQuickCBGuide.h"
-#include "CQuickStartDialog.h"
 #include "CaseName.h"
-#include "QtSettingsStore.h"
 #include "QtTestEnvironment.h"
 #include "RecordingSettingsStore.h"
 #include "SettingsFolder.h"
+#include "app/CAboutDialog.h"
+#include "app/CQuickCBGuide.h"
+#include "app/CQuickStartDialog.h"
+#include "app/QtSettingsStore.h"
 
 namespace tv {
 namespace {

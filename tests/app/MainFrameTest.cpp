@@ -16,8 +16,8 @@
 
 #include <filesystem>
 
-#include "QtFileChooser.h"
 #include "ShellFixture.h"
+#include "app/QtFileChooser.h"
 
 namespace tv {
 namespace {

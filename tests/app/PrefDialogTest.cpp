@@ -13,19 +13,19 @@
 #include <string>
 #include <vector>
 
-#include "AppNames.h"
-#include "CPrefDialog.h"
 #include "CaseName.h"
-#include "CvellDoc.h"
-#include "DocumentSettings.h"
-#include "PreferenceCommand.h"
-#include "QtSettingsStore.h"
 #include "QtTestEnvironment.h"
 #include "RecordingSettingsStore.h"
 #include "ScriptedFileChooser.h"
 #include "ScriptedPrompter.h"
-#include "SettingEntry.h"
 #include "SettingsFolder.h"
+#include "app/AppNames.h"
+#include "app/CPrefDialog.h"
+#include "app/PreferenceCommand.h"
+#include "app/QtSettingsStore.h"
+#include "app/SettingEntry.h"
+#include "document/CvellDoc.h"
+#include "document/DocumentSettings.h"
 
 namespace tv {
 namespace {

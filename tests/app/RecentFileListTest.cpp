@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "CaseName.h"
-#include "RecentFileList.h"
 #include "SettingsFolder.h"
+#include "app/RecentFileList.h"
 
 namespace tv {
 namespace {

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "SettingsStore.h"
+#include "app/SettingsStore.h"
 
 namespace tv {
 

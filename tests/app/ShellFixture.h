@@ -10,17 +10,17 @@
 #include <memory>
 #include <string>
 
-#include "AppNames.h"
-#include "CMainFrame.h"
-#include "CvellApp.h"
-#include "CvellDoc.h"
 #include "ModalDriver.h"
-#include "QtSettingsStore.h"
 #include "QtTestEnvironment.h"
 #include "ScriptedFileChooser.h"
 #include "ScriptedPrompter.h"
 #include "SettingsFolder.h"
 #include "TempDir.h"
+#include "app/AppNames.h"
+#include "app/CMainFrame.h"
+#include "app/CvellApp.h"
+#include "app/QtSettingsStore.h"
+#include "document/CvellDoc.h"
 
 namespace tv {
 

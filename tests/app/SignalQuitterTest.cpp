@@ -7,7 +7,7 @@
 #include <csignal>
 
 #include "QtTestEnvironment.h"
-#include "SignalQuitter.h"
+#include "app/SignalQuitter.h"
 
 namespace tv {
 namespace {

@@ -8,10 +8,10 @@
 
 #include <filesystem>
 
-#include "BrushLibrary.h"
-#include "CPrefDialog.h"
-#include "CQuickStartDialog.h"
 #include "ShellFixture.h"
+#include "app/CPrefDialog.h"
+#include "app/CQuickStartDialog.h"
+#include "brushes/core/BrushLibrary.h"
 
 namespace tv {
 namespace {

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "ArchiveBytes.h"
-#include "BrushLibrary.h"
 #include "CaseName.h"
 #include "ScriptedPrompter.h"
 #include "TempDir.h"
+#include "brushes/core/BrushLibrary.h"
 
 namespace tv {
 namespace {

@@ -3,8 +3,8 @@
 #include <set>
 #include <string>
 
-#include "BrushLibrary.h"
-#include "BrushParamTable.h"
+#include "brushes/core/BrushLibrary.h"
+#include "brushes/core/BrushParamTable.h"
 
 namespace tv {
 namespace {

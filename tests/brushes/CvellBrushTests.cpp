@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "ArchiveBytes.h"
-#include "BrushArchiveReader.h"
-#include "BrushArchiveWriter.h"
 #include "CaseName.h"
-#include "CvellBrush.h"
+#include "brushes/core/BrushArchiveReader.h"
+#include "brushes/core/BrushArchiveWriter.h"
+#include "brushes/core/CvellBrush.h"
 
 namespace tv {
 namespace {

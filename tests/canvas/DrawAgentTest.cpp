@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "BlendKernels.h"
 #include "CaseName.h"
-#include "DrawAgent.h"
 #include "ImageCompare.h"
 #include "ReferenceRaster.h"
-#include "Surface.h"
+#include "raster/BlendKernels.h"
+#include "raster/DrawAgent.h"
+#include "raster/Surface.h"
 
 namespace tv {
 namespace {

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "Canvas.h"
 #include "CaseName.h"
 #include "ScriptedPrompter.h"
-#include "Surface.h"
+#include "canvas/Canvas.h"
+#include "raster/Surface.h"
 
 namespace tv {
 namespace {

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "CaseName.h"
-#include "PenState.h"
-#include "SegmentWalk.h"
+#include "canvas/PenState.h"
+#include "canvas/SegmentWalk.h"
 
 namespace tv {
 namespace {

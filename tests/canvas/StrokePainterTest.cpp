@@ -4,11 +4,11 @@
 #include <random>
 #include <vector>
 
-#include "Canvas.h"
 #include "CaseName.h"
-#include "DabPainter.h"
 #include "ScriptedPrompter.h"
-#include "Surface.h"
+#include "canvas/Canvas.h"
+#include "canvas/DabPainter.h"
+#include "raster/Surface.h"
 
 namespace tv {
 namespace {

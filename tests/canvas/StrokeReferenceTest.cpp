@@ -7,12 +7,12 @@
 #include <random>
 #include <vector>
 
-#include "Canvas.h"
 #include "CaseName.h"
 #include "ImageCompare.h"
 #include "ReferenceRaster.h"
 #include "ScriptedPrompter.h"
-#include "Surface.h"
+#include "canvas/Canvas.h"
+#include "raster/Surface.h"
 
 namespace tv {
 namespace {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "CaseName.h"
-#include "Color.h"
-#include "Surface.h"
+#include "raster/Color.h"
+#include "raster/Surface.h"
 
 namespace tv {
 namespace {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "CaseName.h"
-#include "PenState.h"
-#include "TipState.h"
+#include "canvas/PenState.h"
+#include "canvas/TipState.h"
 
 namespace tv {
 namespace {

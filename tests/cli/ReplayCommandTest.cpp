@@ -6,10 +6,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "Canvas.h"
 #include "PamImage.h"
 #include "ScriptedPrompter.h"
-#include "Surface.h"
+#include "canvas/Canvas.h"
+#include "raster/Surface.h"
 
 namespace tv {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "CaseName.h"
-#include "StrokeScript.h"
+#include "cli/StrokeScript.h"
 
 namespace tv {
 namespace {

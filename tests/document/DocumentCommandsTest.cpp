@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "CvellDoc.h"
-#include "FileDialogs.h"
 #include "ScriptedFileChooser.h"
 #include "ScriptedPrompter.h"
-#include "Surface.h"
 #include "TempDir.h"
-#include "UndoRecord.h"
+#include "canvas/UndoRecord.h"
+#include "document/CvellDoc.h"
+#include "document/FileDialogs.h"
+#include "raster/Surface.h"
 
 namespace tv {
 namespace {

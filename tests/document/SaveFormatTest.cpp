@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "SaveFormat.h"
+#include "document/SaveFormat.h"
 
 namespace tv {
 namespace {

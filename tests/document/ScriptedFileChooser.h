@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "FileChooser.h"
+#include "document/FileChooser.h"
 
 namespace tv {
 

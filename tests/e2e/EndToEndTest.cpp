@@ -23,11 +23,11 @@
 #include <memory>
 #include <string>
 
-#include "CvellDoc.h"
 #include "ScriptedFileChooser.h"
 #include "ScriptedPrompter.h"
-#include "Surface.h"
 #include "TempDir.h"
+#include "document/CvellDoc.h"
+#include "raster/Surface.h"
 
 namespace tv {
 namespace {

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "Canvas.h"
 #include "FileTestSupport.h"
 #include "ScriptedPrompter.h"
-#include "Surface.h"
 #include "TiffBuilder.h"
+#include "canvas/Canvas.h"
+#include "raster/Surface.h"
 
 namespace tv {
 namespace {

@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "Canvas.h"
 #include "FileTestSupport.h"
-#include "FlatExporter.h"
 #include "ScriptedPrompter.h"
-#include "Surface.h"
+#include "canvas/Canvas.h"
+#include "canvas/FlatExporter.h"
+#include "raster/Surface.h"
 
 namespace tv {
 namespace {

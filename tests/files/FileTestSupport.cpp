@@ -11,7 +11,7 @@
 #include <iterator>
 #include <sstream>
 
-#include "Surface.h"
+#include "raster/Surface.h"
 
 namespace tv {
 

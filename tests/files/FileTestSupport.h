@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "Color.h"
 #include "TempDir.h"
+#include "raster/Color.h"
 
 namespace tv {
 

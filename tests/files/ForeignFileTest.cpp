@@ -4,10 +4,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "Canvas.h"
 #include "FileTestSupport.h"
 #include "ScriptedPrompter.h"
-#include "Surface.h"
+#include "canvas/Canvas.h"
+#include "raster/Surface.h"
 
 namespace tv {
 namespace {

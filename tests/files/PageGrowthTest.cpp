@@ -4,12 +4,12 @@
 #include <memory>
 #include <vector>
 
-#include "Canvas.h"
 #include "FileTestSupport.h"
-#include "FlatExporter.h"
 #include "ScriptedPrompter.h"
-#include "Surface.h"
-#include "UndoHistory.h"
+#include "canvas/Canvas.h"
+#include "canvas/FlatExporter.h"
+#include "canvas/UndoHistory.h"
+#include "raster/Surface.h"
 
 namespace tv {
 namespace {

@@ -8,10 +8,10 @@
 #include <set>
 #include <string>
 
-#include "Canvas.h"
 #include "FileTestSupport.h"
 #include "ScriptedPrompter.h"
-#include "Surface.h"
+#include "canvas/Canvas.h"
+#include "raster/Surface.h"
 
 namespace tv {
 namespace {

@@ -3,11 +3,11 @@
 #include <memory>
 #include <vector>
 
-#include "Canvas.h"
 #include "ScriptedPrompter.h"
-#include "Surface.h"
-#include "UndoHistory.h"
-#include "UndoRecord.h"
+#include "canvas/Canvas.h"
+#include "canvas/UndoHistory.h"
+#include "canvas/UndoRecord.h"
+#include "raster/Surface.h"
 
 namespace tv {
 namespace {

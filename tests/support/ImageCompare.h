@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "ReferenceRaster.h"
-#include "Surface.h"
+#include "raster/Surface.h"
 
 namespace tv {
 

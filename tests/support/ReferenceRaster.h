@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "Color.h"
-#include "Surface.h"
+#include "raster/Color.h"
+#include "raster/Surface.h"
 
 namespace tv {
 

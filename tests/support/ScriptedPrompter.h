@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "Prompter.h"
+#include "canvas/Prompter.h"
 
 namespace tv {
 

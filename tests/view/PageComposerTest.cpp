@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "BlendKernels.h"
-#include "DrawAgent.h"
-#include "PageComposer.h"
-#include "Surface.h"
+#include "raster/BlendKernels.h"
+#include "raster/DrawAgent.h"
+#include "raster/Surface.h"
+#include "view/core/PageComposer.h"
 
 namespace tv {
 namespace {

@@ -1,8 +1,8 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-#include "UndoRecord.h"
 #include "ViewTestFixture.h"
+#include "canvas/UndoRecord.h"
 
 namespace tv {
 namespace {

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "ResourceIds.h"
-#include "ResourceImages.h"
 #include "ViewTestFixture.h"
+#include "resources/ResourceIds.h"
+#include "view/ResourceImages.h"
 
 namespace tv {
 namespace {

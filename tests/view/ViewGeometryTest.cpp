@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "ViewGeometry.h"
+#include "view/core/ViewGeometry.h"
 
 namespace tv {
 namespace {

@@ -7,14 +7,14 @@
 #include <memory>
 #include <vector>
 
-#include "BrushLibrary.h"
-#include "BuiltinBrushTable.h"
-#include "CvellDoc.h"
-#include "CvellView.h"
 #include "QtTestEnvironment.h"
 #include "ScriptedFileChooser.h"
 #include "ScriptedPrompter.h"
-#include "Surface.h"
+#include "brushes/core/BrushLibrary.h"
+#include "brushes/core/BuiltinBrushTable.h"
+#include "document/CvellDoc.h"
+#include "raster/Surface.h"
+#include "view/CvellView.h"
 
 namespace tv {
 

@@ -6,8 +6,8 @@
 #include <random>
 #include <string>
 
-#include "Surface.h"
-#include "ZoomedCopy.h"
+#include "raster/Surface.h"
+#include "view/ZoomedCopy.h"
 
 namespace tv {
 namespace {

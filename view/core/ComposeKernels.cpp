@@ -1,6 +1,6 @@
-#include "ComposeKernels.h"
+#include "view/core/ComposeKernels.h"
 
-#include "BlendKernels.h"
+#include "raster/BlendKernels.h"
 
 namespace tv {
 

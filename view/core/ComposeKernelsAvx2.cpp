@@ -8,7 +8,7 @@
 
 #include <immintrin.h>
 
-#include "ComposeKernels.h"
+#include "view/core/ComposeKernels.h"
 
 #define TV_AVX2 __attribute__((target("avx2")))
 

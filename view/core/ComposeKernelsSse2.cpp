@@ -3,7 +3,7 @@
 
 #include <emmintrin.h>
 
-#include "ComposeKernels.h"
+#include "view/core/ComposeKernels.h"
 
 namespace tv {
 

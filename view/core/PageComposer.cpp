@@ -1,9 +1,9 @@
-#include "PageComposer.h"
+#include "view/core/PageComposer.h"
 
 #include <algorithm>
 
-#include "ComposeKernels.h"
-#include "Surface.h"
+#include "raster/Surface.h"
+#include "view/core/ComposeKernels.h"
 
 namespace tv {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Rect.h"
+#include "raster/Rect.h"
 
 namespace tv {
 

@@ -1,4 +1,4 @@
-#include "ViewGeometry.h"
+#include "view/core/ViewGeometry.h"
 
 #include <cstdint>
 

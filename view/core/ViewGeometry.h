@@ -3,8 +3,8 @@
 #include <array>
 #include <optional>
 
-#include "PenState.h"
-#include "Rect.h"
+#include "canvas/PenState.h"
+#include "raster/Rect.h"
 
 namespace tv {
 

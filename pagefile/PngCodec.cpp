@@ -1,0 +1,127 @@
+#include "pagefile/PngCodec.h"
+
+#include <png.h>
+
+#include <new>
+
+#include "pagefile/FileLimits.h"
+#include "pagefile/InputFile.h"
+#include "raster/Surface.h"
+
+namespace tv {
+
+namespace {
+
+// 96 dots per inch.
+constexpr png_uint_32 kDotsPerMetre = 3780;
+
+struct PngJob {
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    std::FILE* stream = nullptr;
+    png_uint_32 width = 0;
+    png_uint_32 height = 0;
+};
+
+void OnPngError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+
+void OnPngWarning(png_structp, png_const_charp) {}
+
+// Reads the header and asks for 8-bit blue, green, red, alpha whatever the file holds: the bytes
+// of a little-endian ARGB word.
+bool ReadHeader(PngJob* job) {
+    if (setjmp(png_jmpbuf(job->png))) {
+        return false;
+    }
+    png_init_io(job->png, job->stream);
+    png_set_user_limits(job->png, FileLimits::kMaxPageSide, FileLimits::kMaxPageSide);
+    png_read_info(job->png, job->info);
+    int depth = 0;
+    int colorType = 0;
+    png_get_IHDR(job->png, job->info, &job->width, &job->height, &depth, &colorType, nullptr,
+                 nullptr, nullptr);
+    png_set_expand(job->png);
+    png_set_scale_16(job->png);
+    if ((colorType & PNG_COLOR_MASK_COLOR) == 0) {
+        png_set_gray_to_rgb(job->png);
+    }
+    png_set_bgr(job->png);
+    if ((colorType & PNG_COLOR_MASK_ALPHA) == 0 &&
+        png_get_valid(job->png, job->info, PNG_INFO_tRNS) == 0) {
+        png_set_filler(job->png, 0xFF, PNG_FILLER_AFTER);
+    }
+    png_set_interlace_handling(job->png);
+    png_read_update_info(job->png, job->info);
+    return png_get_rowbytes(job->png, job->info) == png_size_t{job->width} * 4;
+}
+
+bool ReadRows(PngJob* job, png_bytepp rows) {
+    if (setjmp(png_jmpbuf(job->png))) {
+        return false;
+    }
+    png_read_image(job->png, rows);
+    return true;
+}
+
+bool WriteRows(PngJob* job, const Surface* image) {
+    if (setjmp(png_jmpbuf(job->png))) {
+        return false;
+    }
+    png_init_io(job->png, job->stream);
+    png_set_IHDR(job->png, job->info, job->width, job->height, 8, PNG_COLOR_TYPE_RGB,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_pHYs(job->png, job->info, kDotsPerMetre, kDotsPerMetre, PNG_RESOLUTION_METER);
+    png_write_info(job->png, job->info);
+    png_set_bgr(job->png);
+    // The fourth byte of every pixel (alpha) is left out.
+    png_set_filler(job->png, 0, PNG_FILLER_AFTER);
+    for (png_uint_32 y = 0; y < job->height; ++y) {
+        png_write_row(job->png,
+                      reinterpret_cast<png_const_bytep>(image->ScanLine(static_cast<int>(y))));
+    }
+    png_write_end(job->png, job->info);
+    return true;
+}
+
+}  // namespace
+
+std::unique_ptr<Surface> PngCodec::Decode(const InputFile& file) {
+    PngJob job;
+    job.stream = file.OpenStream();
+    if (!job.stream) {
+        return nullptr;
+    }
+    job.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, OnPngError, OnPngWarning);
+    job.info = job.png ? png_create_info_struct(job.png) : nullptr;
+    std::unique_ptr<Surface> image;
+    if (job.info && ReadHeader(&job) && FileLimits::IsPageSizeAllowed(job.width, job.height)) {
+        image = Surface::Create(static_cast<int>(job.width), static_cast<int>(job.height),
+                                PixelFormat::Argb);
+        std::unique_ptr<png_bytep[]> rows(new (std::nothrow) png_bytep[job.height]);
+        if (image && rows) {
+            for (png_uint_32 y = 0; y < job.height; ++y) {
+                rows[y] = reinterpret_cast<png_bytep>(image->ScanLine(static_cast<int>(y)));
+            }
+        }
+        if (!rows || !image || !ReadRows(&job, rows.get())) {
+            image.reset();
+        }
+    }
+    png_destroy_read_struct(&job.png, &job.info, nullptr);
+    std::fclose(job.stream);
+    return image;
+}
+
+bool PngCodec::Encode(const Surface& image, std::FILE* stream) {
+    PngJob job;
+    job.stream = stream;
+    job.width = static_cast<png_uint_32>(image.Width());
+    job.height = static_cast<png_uint_32>(image.Height());
+    job.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, OnPngError, OnPngWarning);
+    job.info = job.png ? png_create_info_struct(job.png) : nullptr;
+    const bool written = job.info && WriteRows(&job, &image);
+    png_destroy_write_struct(&job.png, &job.info);
+    return written;
+}
+
+}  // namespace tv

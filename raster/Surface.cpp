@@ -1,0 +1,146 @@
+#include "raster/Surface.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <limits>
+#include <new>
+
+#include "raster/PixelConversion.h"
+
+namespace tv {
+
+namespace {
+
+// The bytes of physical memory, or the largest size when the system does not say.
+std::uint64_t PhysicalMemoryBytes() {
+    const long pages = sysconf(_SC_PHYS_PAGES);
+    const long pageSize = sysconf(_SC_PAGESIZE);
+    if (pages <= 0 || pageSize <= 0) {
+        return std::numeric_limits<std::uint64_t>::max();
+    }
+    const auto count = static_cast<std::uint64_t>(pages);
+    const auto size = static_cast<std::uint64_t>(pageSize);
+    if (count > std::numeric_limits<std::uint64_t>::max() / size) {
+        return std::numeric_limits<std::uint64_t>::max();
+    }
+    return count * size;
+}
+
+// Zeroed pixels, or null. A picture larger than the machine's memory is refused before asking:
+// an allocator may grant it lazily and leave the process to be killed when it is touched, and
+// a sanitizing allocator would abort instead of returning null. calloc leaves untouched pages
+// of a large picture unbacked.
+std::uint32_t* AllocatePixels(int width, int height) {
+    if (width <= 0 || height <= 0) {
+        return nullptr;
+    }
+    // Both factors are below 2^31, so the product of three fits in 64 bits.
+    const std::uint64_t count =
+        static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height);
+    const std::uint64_t bytes = count * sizeof(std::uint32_t);
+    if (bytes > std::numeric_limits<std::size_t>::max() ||
+        bytes > static_cast<std::uint64_t>(std::numeric_limits<std::ptrdiff_t>::max()) ||
+        bytes > PhysicalMemoryBytes()) {
+        return nullptr;
+    }
+    return static_cast<std::uint32_t*>(
+        std::calloc(static_cast<std::size_t>(count), sizeof(std::uint32_t)));
+}
+
+}  // namespace
+
+Surface::Surface(int width, int height, PixelFormat format, std::uint32_t* pixels)
+    : m_width(width), m_height(height), m_format(format), m_pixels(pixels) {}
+
+Surface::~Surface() { std::free(m_pixels); }
+
+std::unique_ptr<Surface> Surface::Create(int width, int height, PixelFormat format) {
+    std::uint32_t* pixels = AllocatePixels(width, height);
+    if (pixels == nullptr) {
+        return nullptr;
+    }
+    std::unique_ptr<Surface> surface(new (std::nothrow) Surface(width, height, format, pixels));
+    if (!surface) {
+        std::free(pixels);
+    }
+    return surface;
+}
+
+std::unique_ptr<Surface> Surface::CreateCompatible(int width, int height,
+                                                   const DrawAgent* /*reference*/) {
+    return Create(width, height, PixelFormat::PremultipliedArgb);
+}
+
+bool Surface::Contains(const Rect& rect) const {
+    return !rect.IsEmpty() && rect.x >= 0 && rect.y >= 0 &&
+           std::int64_t{rect.x} + rect.width <= m_width &&
+           std::int64_t{rect.y} + rect.height <= m_height;
+}
+
+Color Surface::GetPixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= m_width || y >= m_height) {
+        return 0;
+    }
+    const std::uint32_t pixel = ScanLine(y)[x];
+    return IsPremultiplied() ? UnpremultiplyFast(pixel) : pixel;
+}
+
+std::unique_ptr<Surface> Surface::CloneRegion(const Rect& rect, PixelFormat format) const {
+    if (!Contains(rect)) {
+        return nullptr;
+    }
+    std::unique_ptr<Surface> clone = Create(rect.width, rect.height, format);
+    if (!clone) {
+        return nullptr;
+    }
+    for (int row = 0; row < rect.height; ++row) {
+        ConvertRow(clone->ScanLine(row), format, ScanLine(rect.y + row) + rect.x, m_format,
+                   rect.width);
+    }
+    return clone;
+}
+
+bool Surface::LockBits(const Rect& rect, int mode, LockedBits* bits) {
+    if (m_locked || bits == nullptr || !Contains(rect) || (mode & ~kLockReadWrite) != 0 ||
+        mode == 0) {
+        return false;
+    }
+    const std::size_t count = static_cast<std::size_t>(rect.width) * rect.height;
+    if (m_lockBuffer.size() < count) {
+        try {
+            m_lockBuffer.resize(count);
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+    }
+    if ((mode & kLockRead) != 0) {
+        for (int row = 0; row < rect.height; ++row) {
+            ConvertRow(m_lockBuffer.data() + static_cast<std::size_t>(row) * rect.width,
+                       PixelFormat::Argb, ScanLine(rect.y + row) + rect.x, m_format, rect.width);
+        }
+    }
+    m_locked = true;
+    m_lockedRect = rect;
+    m_lockedMode = mode;
+    *bits = LockedBits{rect, mode, rect.width, m_lockBuffer.data()};
+    return true;
+}
+
+void Surface::UnlockBits(const LockedBits& bits) {
+    if (!m_locked || bits.pixels != m_lockBuffer.data()) {
+        return;
+    }
+    m_locked = false;
+    if ((m_lockedMode & kLockWrite) == 0) {
+        return;
+    }
+    const Rect& rect = m_lockedRect;
+    for (int row = 0; row < rect.height; ++row) {
+        ConvertRow(ScanLine(rect.y + row) + rect.x, m_format,
+                   m_lockBuffer.data() + static_cast<std::size_t>(row) * rect.width,
+                   PixelFormat::Argb, rect.width);
+    }
+}
+
+}  // namespace tv
