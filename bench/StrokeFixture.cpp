@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "canvas/AlphaRange.h"
 #include "canvas/BrushKind.h"
 #include "canvas/Canvas.h"
 #include "canvas/DabPainter.h"
@@ -22,10 +23,6 @@ constexpr Color kBrushColor = MakeColor(255, 40, 90, 200);
 
 constexpr double kWaveCount = 3;
 constexpr double kPressureWaves = 5;
-
-Color WithAlpha(Color color, int alpha) {
-    return MakeColor(alpha, RedOf(color), GreenOf(color), BlueOf(color));
-}
 
 }  // namespace
 
@@ -60,39 +57,34 @@ void StrokeFixture::Prepare(Canvas& canvas) const {
         pen.SetParam(index, m_brush.GetParam(index));
     }
     pen.SetColor(m_brush.GetColor());
-    canvas.SetPressureScale(kPressureScale);
+    canvas.GetStroke().SetPressureScale(kPressureScale);
 }
 
 long long StrokeFixture::Paint(Canvas& canvas) const {
-    const auto area = [](const DirtyRect& dirty) {
-        return static_cast<long long>(dirty.right - dirty.left) * (dirty.bottom - dirty.top);
+    const auto area = [](const Rect& painted) {
+        return static_cast<long long>(painted.width) * painted.height;
     };
-    PenState& pen = canvas.GetPenState();
-    const PenSample& first = m_samples.front();
-    pen.SetPoint(first.x, first.y);
-    pen.SetPressure(first.pressure);
-    pen.CommitPressure();
-    pen.CommitPoint();
-    canvas.QueueSample(first.x, first.y, first.pressure);
-    long long checksum = area(canvas.PaintSegment(true));
+    Stroke& stroke = canvas.GetStroke();
+    long long checksum = area(stroke.Press(m_samples.front()));
     for (std::size_t k = 1; k < m_samples.size(); ++k) {
-        if (canvas.GetQueuedSampleCount() == StrokePainter::kQueueCapacity) {
-            checksum += area(canvas.FlushSamples());
+        if (stroke.GetQueuedSampleCount() == StrokePainter::kQueueCapacity) {
+            checksum += area(stroke.Flush());
         }
-        canvas.QueueSample(m_samples[k].x, m_samples[k].y, m_samples[k].pressure);
+        stroke.Sample(m_samples[k]);
     }
-    checksum += area(canvas.FlushSamples());
-    canvas.SetQueuedSampleCount(0);
+    checksum += area(stroke.Flush());
+    stroke.Release();
     return checksum;
 }
 
 std::vector<DabSpec> StrokeFixture::Dabs() const {
     const TipState tip = TipState::FromBrush(m_brush, kPressureScale);
+    const AlphaRange alpha = AlphaRange::FromBrush(m_brush);
     const Color color = m_brush.GetColor();
     const int kind = m_brush.GetKind();
     std::vector<DabSpec> dabs;
     const PenSample& first = m_samples.front();
-    const int firstAlpha = tip.AlphaAt(tip.PressurePercent(first.pressure));
+    const int firstAlpha = alpha.At(tip.PressurePercent(first.pressure));
     dabs.push_back(DabSpec{static_cast<float>(first.x), static_cast<float>(first.y),
                            static_cast<float>(tip.tipMinWidth),
                            static_cast<float>(tip.tipMinHeight),
@@ -103,7 +95,7 @@ std::vector<DabSpec> StrokeFixture::Dabs() const {
         const SegmentWalk walk(WalkEnd{from.x, from.y, tip.PressurePercent(from.pressure)},
                                WalkEnd{to.x, to.y, tip.PressurePercent(to.pressure)});
         const Color dabColor =
-            WithAlpha(color, DabPainter::MainDabAlpha(kind, tip.AlphaAt(walk.EndPercent())));
+            WithAlpha(color, DabPainter::MainDabAlpha(kind, alpha.At(walk.EndPercent())));
         walk.ForEachDab(tip, [&](const Dab& dab) {
             dabs.push_back(DabSpec{dab.x, dab.y, dab.width, dab.height, dabColor});
         });

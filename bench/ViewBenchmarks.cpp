@@ -33,11 +33,10 @@ std::unique_ptr<Surface> RandomPage(unsigned seed) {
 Rect SegmentArea() {
     ViewScene scene(ViewBenchmarks::kPageSize, ViewBenchmarks::kPageSize, 1,
                     WindowSize{ViewBenchmarks::kWindowWidth, ViewBenchmarks::kWindowHeight}, 100);
-    Canvas& canvas = scene.GetCanvas();
-    canvas.QueueSample(kSegmentStart.x, kSegmentStart.y, 1024);
-    canvas.QueueSample(kSegmentEnd.x, kSegmentEnd.y, 1024);
-    const DirtyRect dirty = canvas.FlushSamples();
-    return Rect{dirty.left, dirty.top, dirty.right - dirty.left, dirty.bottom - dirty.top};
+    Stroke& stroke = scene.GetCanvas().GetStroke();
+    stroke.Press(PenSample{1024, kSegmentStart.x, kSegmentStart.y});
+    stroke.Sample(PenSample{1024, kSegmentEnd.x, kSegmentEnd.y});
+    return stroke.Flush();
 }
 
 // The pictures a composition reads and writes, with every pixel semi-transparent.

@@ -19,7 +19,6 @@ public:
     void SetScrollRange(WindowSize) override {}
     std::unique_ptr<Surface> LoadBitmap(int) override { return nullptr; }
     void RebuildLayerWindow() override { m_canvas.SetLayerWindowStale(false); }
-    void MarkModified() override {}
 
 private:
     Canvas& m_canvas;
@@ -52,12 +51,12 @@ void FillSemiTransparent(Surface& picture, unsigned seed) {
 
 ViewScene::ViewScene(int pageWidth, int pageHeight, int layerCount, WindowSize window, int zoom)
     : m_canvas(m_prompter),
-      m_renderer(m_canvas, m_geometry, m_state),
+      m_renderer(m_canvas, m_geometry),
       m_host(std::make_unique<BenchRenderHost>(m_canvas)),
       m_window(window) {
     m_canvas.Init(static_cast<unsigned>(pageWidth), static_cast<unsigned>(pageHeight),
                   static_cast<unsigned>(layerCount), 0);
-    m_canvas.SetPressureScale(kPressureScale);
+    m_canvas.GetStroke().SetPressureScale(kPressureScale);
     for (int i = 0; i < layerCount; ++i) {
         if (!m_canvas.AddLayer()) {
             return;
@@ -75,30 +74,34 @@ ViewScene::ViewScene(int pageWidth, int pageHeight, int layerCount, WindowSize w
     }
     pen.SetKind(brush->kind);
     pen.SetColor(MakeColor(255, 30, 60, 120));
-    m_canvas.UpdateTipState();
 
     m_geometry.ResetView(pageWidth, pageHeight);
     m_geometry.BeginDrag(WindowPoint{});
     m_geometry.ZoomStep(WindowPoint{zoom - ViewGeometry::kFullZoom, 0});
     m_canvas.SetLayerWindowStale(false);
-    m_valid = m_renderer.Paint(*m_host, m_window, WindowPoint{}).failure == nullptr;
+    m_valid = m_renderer.Paint(*m_host, m_window, WindowPoint{}, Rect{}).failure == nullptr;
 }
 
 ViewScene::~ViewScene() = default;
 
+// The stroke goes back and forth between a and b, so that every call paints one segment of the
+// same length and tip, as a move of the pen does, and only the first call presses.
 PaintResult ViewScene::Segment(PagePoint a, PagePoint b) {
-    m_state.strokePhase = StrokePhase::StrokeContinuing;
-    m_canvas.SetQueuedSampleCount(0);
-    m_canvas.QueueSample(a.x, a.y, static_cast<int>(kPressureScale));
-    m_canvas.QueueSample(b.x, b.y, static_cast<int>(kPressureScale));
-    return m_renderer.Paint(*m_host, m_window, WindowPoint{});
+    Stroke& stroke = m_canvas.GetStroke();
+    const int pressure = static_cast<int>(kPressureScale);
+    if (!stroke.IsActive()) {
+        stroke.Press(PenSample{pressure, a.x, a.y});
+        m_atSegmentEnd = false;
+    }
+    const PagePoint to = m_atSegmentEnd ? a : b;
+    m_atSegmentEnd = !m_atSegmentEnd;
+    stroke.Sample(PenSample{pressure, to.x, to.y});
+    return m_renderer.Paint(*m_host, m_window, WindowPoint{}, stroke.Flush());
 }
 
 PaintResult ViewScene::FullRedraw() {
-    m_state.strokePhase = StrokePhase::NoStroke;
-    m_canvas.SetQueuedSampleCount(0);
     m_canvas.SetCompositeStale(true);
-    return m_renderer.Paint(*m_host, m_window, WindowPoint{});
+    return m_renderer.Paint(*m_host, m_window, WindowPoint{}, Rect{});
 }
 
 }  // namespace tv

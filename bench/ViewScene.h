@@ -5,7 +5,6 @@
 #include "SilentPrompter.h"
 #include "canvas/Canvas.h"
 #include "view/ViewRenderer.h"
-#include "view/ViewState.h"
 #include "view/core/ViewGeometry.h"
 
 namespace tv {
@@ -38,11 +37,11 @@ private:
     SilentPrompter m_prompter;
     Canvas m_canvas;
     ViewGeometry m_geometry;
-    ViewState m_state;
     ViewRenderer m_renderer;
     std::unique_ptr<RenderHost> m_host;
     WindowSize m_window;
     bool m_valid = false;
+    bool m_atSegmentEnd = false;
 };
 
 // Fills a premultiplied picture with seeded pixels of every alpha.

@@ -36,6 +36,7 @@ Canvas::~Canvas() { DeleteAllLayers(); }
 
 void Canvas::Init(unsigned newPageWidth, unsigned newPageHeight, unsigned layerCapacity,
                   unsigned newUndoDepth) {
+    m_stroke.Abandon();
     DeleteAllLayers();
     pageWidth = newPageWidth;
     pageHeight = newPageHeight;
@@ -54,6 +55,7 @@ void Canvas::Init(unsigned newPageWidth, unsigned newPageHeight, unsigned layerC
 }
 
 void Canvas::Reset() {
+    m_stroke.Abandon();
     DeleteAllLayers();
     activeLayerIndex = 0;
     layerWindowStale = true;
@@ -143,36 +145,6 @@ DrawAgent* Canvas::GetLabelAgent(int index) const {
     return IsInUse(index) ? labelAgents[index].get() : nullptr;
 }
 
-DirtyRect Canvas::PaintSegment(bool first) {
-    Layer* layer = GetActiveLayer();
-    DrawAgent* agent = GetActivePictureAgent();
-    if (!layer || !agent) {
-        return DirtyRect{};
-    }
-    return m_stroke.PaintSegment(first, penState, *agent, *layer->GetPicture());
-}
-
-DirtyRect Canvas::FlushSamples() {
-    Layer* layer = GetActiveLayer();
-    DrawAgent* agent = GetActivePictureAgent();
-    if (!layer || !agent) {
-        return DirtyRect{};
-    }
-    return m_stroke.FlushSamples(penState, *agent, *layer->GetPicture());
-}
-
-void Canvas::PaintLabelSegment(bool first) {
-    if (DrawAgent* label = GetActiveLabelAgent()) {
-        m_stroke.PaintLabelSegment(first, penState, *label);
-    }
-}
-
-void Canvas::FlushLabelSamples() {
-    if (DrawAgent* label = GetActiveLabelAgent()) {
-        m_stroke.FlushLabelSamples(penState, *label);
-    }
-}
-
 void Canvas::PushUndo(std::unique_ptr<UndoRecord> record) {
     if (undoHistory) {
         undoHistory->Push(std::move(record));
@@ -203,6 +175,9 @@ int Canvas::GetEncoderClsid(const std::string& mime, ImageEncoder* encoder) cons
 }
 
 bool Canvas::GrowPage(unsigned dw, unsigned dh) {
+    // A stroke under way becomes its undo step first: its pixels keep their place in the larger
+    // picture, and its snapshot is of the old size.
+    m_stroke.Release();
     std::vector<GrownPicture> grown;
     if (!PageGrower::Grow(*this, referenceAgent, dw, dh, &grown)) {
         m_prompter.Tell(PageMessages::kGrowPageFailed);

@@ -6,7 +6,7 @@
 
 #include "canvas/Layer.h"
 #include "canvas/PenState.h"
-#include "canvas/StrokePainter.h"
+#include "canvas/Stroke.h"
 #include "canvas/UndoHistory.h"
 #include "pagefile/ImageEncoders.h"
 #include "raster/DrawAgent.h"
@@ -90,18 +90,8 @@ public:
     bool GrowPage(unsigned dw, unsigned dh);
 
     // Strokes on the active layer's picture, and handwriting on its label.
-    void SetPressureScale(unsigned scale) { m_stroke.SetPressureScale(scale); }
-    unsigned GetPressureScale() const { return m_stroke.GetPressureScale(); }
-    void UpdateTipState() { m_stroke.UpdateTipState(penState); }
-    const TipState& GetTipState() const { return m_stroke.GetTipState(); }
-    int GetDabAlpha() const { return m_stroke.GetDabAlpha(); }
-    DirtyRect PaintSegment(bool first);
-    DirtyRect FlushSamples();
-    void PaintLabelSegment(bool first);
-    void FlushLabelSamples();
-    void QueueSample(int x, int y, int pressure) { m_stroke.QueueSample(x, y, pressure); }
-    void SetQueuedSampleCount(int count) { m_stroke.SetQueuedSampleCount(count); }
-    int GetQueuedSampleCount() const { return m_stroke.GetQueuedSampleCount(); }
+    Stroke& GetStroke() { return m_stroke; }
+    const Stroke& GetStroke() const { return m_stroke; }
 
 private:
     bool IsInUse(int index) const { return index >= 0 && index < static_cast<int>(layerCount); }
@@ -124,7 +114,7 @@ private:
     const DrawAgent* referenceAgent = nullptr;
     std::unique_ptr<UndoHistory> undoHistory;
     PenState penState;
-    StrokePainter m_stroke;
+    Stroke m_stroke{*this};
 };
 
 }  // namespace tv

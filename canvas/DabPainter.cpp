@@ -11,10 +11,6 @@ namespace tv {
 
 namespace {
 
-Color WithAlpha(Color color, int alpha) {
-    return MakeColor(alpha, RedOf(color), GreenOf(color), BlueOf(color));
-}
-
 // The pixels a float box touches; nothing for sizes that are not finite.
 Rect BoundsOf(float left, float top, float right, float bottom) {
     constexpr float kLimit = 1e9f;

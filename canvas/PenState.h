@@ -1,15 +1,10 @@
 #pragma once
 
 #include "canvas/BrushKind.h"
+#include "canvas/PagePoint.h"
 #include "raster/Color.h"
 
 namespace tv {
-
-struct PagePoint {
-    int x = 0;
-    int y = 0;
-    bool operator==(const PagePoint&) const = default;
-};
 
 // The working brush: the current brush's six parameters and kind, the painting colour, and the
 // current and previous pen sample.

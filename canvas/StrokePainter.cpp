@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "canvas/AlphaRange.h"
 #include "canvas/BrushKind.h"
 #include "canvas/PenState.h"
 #include "canvas/SegmentWalk.h"
@@ -16,18 +17,6 @@ constexpr int kLabelHaloAlpha = 10;
 // Painted dabs are anti-aliased and the eastern brush's halo reaches past the tip, so their
 // rectangles get a margin; the eraser changes exactly its box.
 constexpr int kPaintMargin = 4;
-
-Color WithAlpha(Color color, int alpha) {
-    return MakeColor(alpha, RedOf(color), GreenOf(color), BlueOf(color));
-}
-
-Rect ToRect(const DirtyRect& dirty) {
-    return Rect{dirty.left, dirty.top, dirty.right - dirty.left, dirty.bottom - dirty.top};
-}
-
-DirtyRect ToDirtyRect(const Rect& rect) {
-    return DirtyRect{rect.x, rect.y, rect.Right(), rect.Bottom()};
-}
 
 }  // namespace
 
@@ -50,7 +39,7 @@ Rect StrokePainter::PaintWalk(const PenState& pen, DrawAgent& agent, Surface& pi
     const WalkEnd to{pen.GetPoint().x, pen.GetPoint().y, m_tip.PressurePercent(pen.GetPressure())};
     const SegmentWalk walk(from, to);
     if (walk.HasDabs()) {
-        dabAlpha = m_tip.AlphaAt(walk.EndPercent());
+        dabAlpha = AlphaRange::FromBrush(pen).At(walk.EndPercent());
     }
     Rect touched;
     walk.ForEachDab(m_tip, [&](const Dab& dab) {
@@ -70,7 +59,7 @@ DirtyRect StrokePainter::PaintSegment(bool first, PenState& pen, DrawAgent& agen
     const int percent = m_tip.PressurePercent(pen.GetPressure());
     const float width = m_tip.WidthAt(percent);
     const float height = m_tip.HeightAt(percent);
-    dabAlpha = m_tip.AlphaAt(percent);
+    dabAlpha = AlphaRange::FromBrush(pen).At(percent);
 
     const PagePoint point = pen.GetPoint();
     PagePoint low = point;
@@ -168,6 +157,19 @@ void StrokePainter::QueueSample(int x, int y, int pressure) {
 
 void StrokePainter::SetQueuedSampleCount(int count) {
     m_queuedCount = std::clamp(count, 0, kQueueCapacity);
+}
+
+Rect StrokePainter::QueuedBounds() const {
+    if (m_queuedCount == 0) {
+        return Rect{};
+    }
+    PagePoint low{m_queue[0].x, m_queue[0].y};
+    PagePoint high = low;
+    for (int k = 1; k < m_queuedCount; ++k) {
+        low = PagePoint{std::min(low.x, m_queue[k].x), std::min(low.y, m_queue[k].y)};
+        high = PagePoint{std::max(high.x, m_queue[k].x), std::max(high.y, m_queue[k].y)};
+    }
+    return Rect{low.x, low.y, high.x - low.x + 1, high.y - low.y + 1};
 }
 
 void StrokePainter::KeepLastSample() {

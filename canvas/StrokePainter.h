@@ -41,7 +41,8 @@ public:
     void QueueSample(int x, int y, int pressure);
     void SetQueuedSampleCount(int count);
     int GetQueuedSampleCount() const { return m_queuedCount; }
-    const PenSample& GetQueuedSample(int index) const { return m_queue[index]; }
+    // The smallest rectangle holding every queued sample's point; empty with none queued.
+    Rect QueuedBounds() const;
 
 private:
     Rect StampDab(const PenState& pen, DrawAgent& agent, Surface& picture, float x, float y,

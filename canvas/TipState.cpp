@@ -38,11 +38,9 @@ TipState TipState::FromBrush(const PenState& pen, unsigned pressureScale) {
         tip.tipMinWidth = Scaled(tip.tipMinHeight, ratio);
     }
     // A brush whose minimum exceeds its maximum (only an edited brush file can hold one) paints
-    // at its maximum throughout, so sizes and opacity never leave 0..maximum.
+    // at its maximum throughout, so sizes never leave 0..maximum.
     tip.tipMinWidth = std::min(tip.tipMinWidth, tip.tipMaxWidth);
     tip.tipMinHeight = std::min(tip.tipMinHeight, tip.tipMaxHeight);
-    tip.maxAlpha = std::clamp(pen.GetParam(kTransparency), 0, 255);
-    tip.minAlpha = std::clamp(pen.GetParam(kMinAlpha), 0, tip.maxAlpha);
     return tip;
 }
 
@@ -62,10 +60,6 @@ float TipState::WidthAt(int percent) const {
 float TipState::HeightAt(int percent) const {
     return static_cast<float>(tipMinHeight) +
            static_cast<float>(tipMaxHeight - tipMinHeight) * static_cast<float>(percent) / 100.0f;
-}
-
-int TipState::AlphaAt(int percent) const {
-    return minAlpha + (maxAlpha - minAlpha) * percent / 100;
 }
 
 }  // namespace tv

@@ -4,15 +4,14 @@ namespace tv {
 
 class PenState;
 
-// The dab size and opacity limits of one stroke, fixed at its start from the working brush.
+// The dab size limits and the pressure divisor of one stroke, fixed at its start from the working
+// brush.
 struct TipState {
     unsigned pressureDivisor = 0;
     unsigned tipMaxWidth = 0;
     unsigned tipMaxHeight = 0;
     unsigned tipMinWidth = 0;
     unsigned tipMinHeight = 0;
-    int minAlpha = 0;
-    int maxAlpha = 0;
 
     // The ratio is width:height in percent: below 100 narrows the dab, above 100 flattens it.
     // Hardness is the share of the pressure range that reaches the full tip.
@@ -22,7 +21,6 @@ struct TipState {
     int PressurePercent(int rawPressure) const;
     float WidthAt(int percent) const;
     float HeightAt(int percent) const;
-    int AlphaAt(int percent) const;
     // Dabs are stamped half a pixel apart for small tips, a pixel apart for larger ones.
     float Spacing() const { return tipMaxWidth <= 10 ? 0.5f : 1.0f; }
 };

@@ -10,19 +10,9 @@ UndoRecord::UndoRecord() = default;
 
 UndoRecord::~UndoRecord() = default;
 
-void UndoRecord::Set(int newKind, int newLayerIndex, int newX, int newY,
-                     std::unique_ptr<Surface> newBeforePicture,
-                     std::unique_ptr<Surface> newAfterPicture,
-                     std::unique_ptr<Surface> newBeforeLabel,
-                     std::unique_ptr<Surface> newAfterLabel) {
+void UndoRecord::Set(UndoKind newKind, UndoContent newContent) {
     kind = newKind;
-    layerIndex = newLayerIndex;
-    x = newX;
-    y = newY;
-    beforePicture = std::move(newBeforePicture);
-    afterPicture = std::move(newAfterPicture);
-    beforeLabel = std::move(newBeforeLabel);
-    afterLabel = std::move(newAfterLabel);
+    m_content = std::move(newContent);
 }
 
 }  // namespace tv

@@ -6,8 +6,7 @@ namespace tv {
 
 class Surface;
 
-// The kinds of step the history records. A record may carry any int; appliers ignore values
-// outside this range.
+// The kinds of step the history records.
 enum class UndoKind : int {
     InsertLayerStep = 0,
     DeleteLayerStep = 1,
@@ -15,6 +14,17 @@ enum class UndoKind : int {
     MoveDownStep = 3,
     MoveUpStep = 4,
     LabelStep = 5,
+};
+
+// What one step keeps: its layer, where its pixels go, and the pictures of both directions.
+struct UndoContent {
+    int layerIndex = 0;
+    int x = 0;
+    int y = 0;
+    std::unique_ptr<Surface> beforePicture;
+    std::unique_ptr<Surface> afterPicture;
+    std::unique_ptr<Surface> beforeLabel;
+    std::unique_ptr<Surface> afterLabel;
 };
 
 // One undoable step: which kind, which layer, and the pixels needed to go both ways. Paint steps
@@ -29,28 +39,20 @@ public:
     UndoRecord& operator=(const UndoRecord&) = delete;
 
     // Fills the record once, taking ownership of the snapshots.
-    void Set(int newKind, int newLayerIndex, int newX, int newY,
-             std::unique_ptr<Surface> newBeforePicture, std::unique_ptr<Surface> newAfterPicture,
-             std::unique_ptr<Surface> newBeforeLabel, std::unique_ptr<Surface> newAfterLabel);
+    void Set(UndoKind newKind, UndoContent newContent);
 
-    int GetKind() const { return kind; }
-    int GetLayerIndex() const { return layerIndex; }
-    int GetX() const { return x; }
-    int GetY() const { return y; }
-    const Surface* GetBeforePicture() const { return beforePicture.get(); }
-    const Surface* GetAfterPicture() const { return afterPicture.get(); }
-    const Surface* GetBeforeLabel() const { return beforeLabel.get(); }
-    const Surface* GetAfterLabel() const { return afterLabel.get(); }
+    UndoKind GetKind() const { return kind; }
+    int GetLayerIndex() const { return m_content.layerIndex; }
+    int GetX() const { return m_content.x; }
+    int GetY() const { return m_content.y; }
+    const Surface* GetBeforePicture() const { return m_content.beforePicture.get(); }
+    const Surface* GetAfterPicture() const { return m_content.afterPicture.get(); }
+    const Surface* GetBeforeLabel() const { return m_content.beforeLabel.get(); }
+    const Surface* GetAfterLabel() const { return m_content.afterLabel.get(); }
 
 private:
-    int kind = 0;
-    int layerIndex = 0;
-    int x = 0;
-    int y = 0;
-    std::unique_ptr<Surface> beforePicture;
-    std::unique_ptr<Surface> afterPicture;
-    std::unique_ptr<Surface> beforeLabel;
-    std::unique_ptr<Surface> afterLabel;
+    UndoKind kind = UndoKind::InsertLayerStep;
+    UndoContent m_content;
 };
 
 }  // namespace tv

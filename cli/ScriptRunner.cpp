@@ -128,26 +128,6 @@ bool ScriptRunner::NewPage(const ScriptLine& line) {
     return true;
 }
 
-void ScriptRunner::PenDown(int x, int y, int pressure) {
-    PenState& pen = m_canvas->GetPenState();
-    pen.SetPoint(x, y);
-    pen.SetPressure(pressure);
-    pen.CommitPressure();
-    pen.CommitPoint();
-    m_canvas->QueueSample(x, y, pressure);
-    m_canvas->PaintSegment(true);
-}
-
-void ScriptRunner::LabelDown(int x, int y) {
-    PenState& pen = m_canvas->GetPenState();
-    pen.SetPoint(x, y);
-    pen.SetPressure(kLabelPressure);
-    pen.CommitPressure();
-    pen.CommitPoint();
-    m_canvas->QueueSample(x, y, kLabelPressure);
-    m_canvas->PaintLabelSegment(true);
-}
-
 bool ScriptRunner::RunLine(const ScriptLine& line) {
     const std::string& command = line.command;
     const std::vector<int>& n = line.numbers;
@@ -161,6 +141,7 @@ bool ScriptRunner::RunLine(const ScriptLine& line) {
         return false;
     }
     PenState& pen = m_canvas->GetPenState();
+    Stroke& stroke = m_canvas->GetStroke();
     if (command == "layer") {
         if (!m_canvas->AddLayer()) {
             m_engineFailed = true;
@@ -173,7 +154,7 @@ bool ScriptRunner::RunLine(const ScriptLine& line) {
         }
         m_canvas->SetActiveLayerIndex(n[0]);
     } else if (command == "scale") {
-        m_canvas->SetPressureScale(static_cast<unsigned>(n[0]));
+        stroke.SetPressureScale(static_cast<unsigned>(n[0]));
     } else if (command == "brush") {
         pen.SetKind(n[0]);
         for (int index = 0; index < kBrushParamCount; ++index) {
@@ -185,19 +166,21 @@ bool ScriptRunner::RunLine(const ScriptLine& line) {
         if (!NeedsLayer(line)) {
             return false;
         }
-        command == "down" ? PenDown(n[0], n[1], n[2]) : LabelDown(n[0], n[1]);
+        command == "down" ? static_cast<void>(stroke.Press(PenSample{n[2], n[0], n[1]}))
+                          : stroke.PressLabel(PenSample{kLabelPressure, n[0], n[1]});
     } else if (command == "move") {
-        m_canvas->QueueSample(n[0], n[1], n[2]);
+        stroke.Sample(PenSample{n[2], n[0], n[1]});
     } else if (command == "label-move") {
-        m_canvas->QueueSample(n[0], n[1], kLabelPressure);
+        stroke.Sample(PenSample{kLabelPressure, n[0], n[1]});
     } else if (command == "flush" || command == "label-flush") {
         if (!NeedsLayer(line)) {
             return false;
         }
-        command == "flush" ? static_cast<void>(m_canvas->FlushSamples())
-                           : m_canvas->FlushLabelSamples();
-    } else if (command == "up" || command == "label-up") {
-        m_canvas->SetQueuedSampleCount(0);
+        command == "flush" ? static_cast<void>(stroke.Flush()) : stroke.FlushLabel();
+    } else if (command == "up") {
+        stroke.Release();
+    } else if (command == "label-up") {
+        stroke.ReleaseLabel();
     } else if (command == "grow") {
         if (!m_canvas->GrowPage(static_cast<unsigned>(n[0]), static_cast<unsigned>(n[1]))) {
             m_engineFailed = true;

@@ -53,8 +53,6 @@ private:
     bool SavePage(const ScriptLine& line);
     bool NeedsPage(const ScriptLine& line);
     bool NeedsLayer(const ScriptLine& line);
-    void PenDown(int x, int y, int pressure);
-    void LabelDown(int x, int y);
     bool Fail(const ScriptLine& line, const std::string& message);
     void DiscardPendingFiles();
 

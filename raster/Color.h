@@ -20,6 +20,11 @@ constexpr int RedOf(Color color) { return static_cast<int>((color >> 16) & 0xFF)
 constexpr int GreenOf(Color color) { return static_cast<int>((color >> 8) & 0xFF); }
 constexpr int BlueOf(Color color) { return static_cast<int>(color & 0xFF); }
 
+// The same red, green and blue under another alpha.
+constexpr Color WithAlpha(Color color, int alpha) {
+    return MakeColor(alpha, RedOf(color), GreenOf(color), BlueOf(color));
+}
+
 // Straight to premultiplied: each colour channel becomes round(channel * alpha / 255).
 Color Premultiply(Color straight);
 

@@ -34,6 +34,14 @@ struct DirtyRect {
     bool operator==(const DirtyRect&) const = default;
 };
 
+inline Rect ToRect(const DirtyRect& dirty) {
+    return Rect{dirty.left, dirty.top, dirty.right - dirty.left, dirty.bottom - dirty.top};
+}
+
+inline DirtyRect ToDirtyRect(const Rect& rect) {
+    return DirtyRect{rect.x, rect.y, rect.Right(), rect.Bottom()};
+}
+
 // A coordinate cut to a pixel index in [low, high], truncated toward zero; NaN gives low.
 inline int ClampToRange(double value, int low, int high) {
     if (!(value > low)) {

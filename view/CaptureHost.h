@@ -1,5 +1,6 @@
 #pragma once
 
+#include "raster/Rect.h"
 #include "view/core/ViewGeometry.h"
 
 namespace tv {
@@ -12,8 +13,12 @@ public:
     virtual WindowPoint ScrollPosition() const = 0;
     virtual WindowSize ScreenSize() const = 0;
     virtual WindowPoint WindowOrigin() const = 0;
-    // Repaints the view at once, without erasing it.
+    // Composes and shows this page area at once, without erasing anything.
+    virtual void ShowPageArea(const Rect& area) = 0;
+    // Redraws the whole view at once.
     virtual void RepaintNow() = 0;
+    // A stroke changed the page.
+    virtual void MarkModified() = 0;
     virtual void UpdateScrollSizes() = 0;
     virtual void SetPaintCursor() = 0;
     // A stroke became an undo record.

@@ -40,9 +40,9 @@ CvellView::CvellView(CvellDoc& doc, Prompter& prompter, const CvellBrush& startB
     : QAbstractScrollArea(parent),
       m_doc(doc),
       m_prompter(prompter),
-      m_renderer(doc.GetCanvas(), m_geometry, m_state),
+      m_renderer(doc.GetCanvas(), m_geometry),
       m_capture(doc.GetCanvas(), m_geometry, m_state, m_renderer, *this),
-      m_undo(doc.GetCanvas(), m_state),
+      m_undo(doc.GetCanvas()),
       m_paintCursor(ResourceImages::LoadCursor(kPaintCursor)) {
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     viewport()->setAttribute(Qt::WA_NoSystemBackground);
@@ -51,7 +51,7 @@ CvellView::CvellView(CvellDoc& doc, Prompter& prompter, const CvellBrush& startB
     setFrameShape(QFrame::NoFrame);
 
     Canvas& canvas = doc.GetCanvas();
-    canvas.SetPressureScale(kMousePressureScale);
+    canvas.GetStroke().SetPressureScale(kMousePressureScale);
     PenState& pen = canvas.GetPenState();
     for (int index = 0; index < kBrushParamCount; ++index) {
         pen.SetParam(index, startBrush.GetParam(index));
@@ -158,11 +158,11 @@ void CvellView::Fail(const char* message) {
         Qt::QueuedConnection);
 }
 
-bool CvellView::RunPaint(Rect* changed) {
+bool CvellView::RunPaint(const Rect& pageArea, Rect* changed) {
     if (m_failed) {
         return false;
     }
-    const PaintResult result = m_renderer.Paint(*this, ClientSize(), ScrollPosition());
+    const PaintResult result = m_renderer.Paint(*this, ClientSize(), ScrollPosition(), pageArea);
     if (result.failure != nullptr) {
         Fail(result.failure);
         return false;
@@ -171,18 +171,26 @@ bool CvellView::RunPaint(Rect* changed) {
     return true;
 }
 
-void CvellView::RepaintNow() {
+void CvellView::PaintAndPresent(const Rect& pageArea) {
     if (m_failed || !viewport()->isVisible()) {
         return;
     }
     Rect changed;
-    if (!RunPaint(&changed) || changed.IsEmpty()) {
+    if (!RunPaint(pageArea, &changed) || changed.IsEmpty()) {
         return;
     }
     m_presenting = true;
     viewport()->repaint(ToLogical(changed));
     m_presenting = false;
 }
+
+void CvellView::ShowPageArea(const Rect& area) {
+    if (!area.IsEmpty()) {
+        PaintAndPresent(area);
+    }
+}
+
+void CvellView::RepaintNow() { PaintAndPresent(Rect{}); }
 
 void CvellView::RequestFullRedraw() {
     m_doc.GetCanvas().SetCompositeStale(true);
@@ -192,7 +200,7 @@ void CvellView::RequestFullRedraw() {
 void CvellView::paintEvent(QPaintEvent* event) {
     if (!m_presenting) {
         Rect changed;
-        if (!RunPaint(&changed)) {
+        if (!RunPaint(Rect{}, &changed)) {
             return;
         }
     }

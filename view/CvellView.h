@@ -75,12 +75,13 @@ private:
     void SetScrollRange(WindowSize range) override;
     std::unique_ptr<Surface> LoadBitmap(int id) override;
     void RebuildLayerWindow() override;
-    void MarkModified() override;
     // CaptureHost
     WindowPoint ScrollPosition() const override;
     WindowSize ScreenSize() const override;
     WindowPoint WindowOrigin() const override;
+    void ShowPageArea(const Rect& area) override;
     void RepaintNow() override;
+    void MarkModified() override;
     void UpdateScrollSizes() override;
     void SetPaintCursor() override;
     void UndoRecorded() override;
@@ -90,7 +91,9 @@ private:
     WindowPoint ToWindow(QPointF position) const;
     QRect ToLogical(const Rect& area) const;
     void ApplyScrollRange();
-    bool RunPaint(Rect* changed);
+    // An empty page area redraws everything.
+    bool RunPaint(const Rect& pageArea, Rect* changed);
+    void PaintAndPresent(const Rect& pageArea);
     void Present(const QRegion& region);
     void Fail(const char* message);
     void ApplyUndo();

@@ -16,7 +16,6 @@ public:
     // A compiled-in picture by its number; nullptr when it cannot be had.
     virtual std::unique_ptr<Surface> LoadBitmap(int id) = 0;
     virtual void RebuildLayerWindow() = 0;
-    virtual void MarkModified() = 0;
 };
 
 }  // namespace tv

@@ -1,10 +1,6 @@
 #include "view/StrokeCapture.h"
 
-#include <algorithm>
-#include <memory>
-
 #include "canvas/Canvas.h"
-#include "canvas/UndoRecord.h"
 #include "raster/Surface.h"
 #include "view/CaptureHost.h"
 #include "view/ViewRenderer.h"
@@ -15,19 +11,10 @@ namespace tv {
 namespace {
 
 constexpr Color kOutsideSample = MakeColor(255, 0, 0, 0);
-// Dab rectangles get an anti-aliasing margin of a few pixels beyond half the tip; this is more
-// than that.
-constexpr int kReachMargin = 6;
 constexpr WindowPoint kQuickMenuShift{100, 80};
 
 bool IsStrokeMode(ViewMode mode) {
     return mode == ViewMode::ModePaint || mode == ViewMode::ModeStroke;
-}
-
-int ReachOf(const TipState& tip) {
-    const unsigned widest =
-        std::max({tip.tipMaxWidth, tip.tipMaxHeight, tip.tipMinWidth, tip.tipMinHeight});
-    return static_cast<int>(std::min(widest, 1u << 20) / 2) + kReachMargin;
 }
 
 }  // namespace
@@ -49,33 +36,11 @@ void StrokeCapture::SampleColor(WindowPoint point) {
     m_state.mode = ViewMode::ModePaint;
 }
 
-void StrokeCapture::CoverSegmentTo(PagePoint point) {
-    UndoSnapshot& snapshot = m_renderer.GetUndoSnapshot();
-    const Layer* layer = m_canvas.GetActiveLayer();
-    if (snapshot.IsActive() && layer != nullptr) {
-        const int left = std::min(m_lastPoint.x, point.x) - m_reach;
-        const int top = std::min(m_lastPoint.y, point.y) - m_reach;
-        const int right = std::max(m_lastPoint.x, point.x) + m_reach + 1;
-        const int bottom = std::max(m_lastPoint.y, point.y) + m_reach + 1;
-        snapshot.Cover(*layer->GetPicture(), Rect{left, top, right - left, bottom - top});
+void StrokeCapture::Show(const Rect& painted) {
+    if (!painted.IsEmpty()) {
+        m_host.MarkModified();
+        m_host.ShowPageArea(painted);
     }
-    m_lastPoint = point;
-}
-
-void StrokeCapture::BeginSnapshot(PagePoint point) {
-    UndoSnapshot& snapshot = m_renderer.GetUndoSnapshot();
-    const Layer* layer = m_canvas.GetActiveLayer();
-    const UndoHistory* history = m_canvas.GetUndoHistory();
-    if (layer == nullptr || history == nullptr || history->GetCapacity() <= 0) {
-        snapshot.End();
-        return;
-    }
-    const Rect screenArea = m_geometry.ScreenPageArea(m_host.ScrollPosition(), m_host.ScreenSize(),
-                                                      m_host.WindowOrigin());
-    const bool onPage = m_geometry.IsOnPage(point);
-    snapshot.Begin(*layer->GetPicture(), onPage ? screenArea : Rect{});
-    snapshot.Cover(*layer->GetPicture(), m_state.strokeRect);
-    CoverSegmentTo(point);
 }
 
 void StrokeCapture::Press(WindowPoint point) {
@@ -90,32 +55,13 @@ void StrokeCapture::Press(WindowPoint point) {
         return;
     }
     m_state.mode = ViewMode::ModeStroke;
-    m_state.strokePhase = StrokePhase::StrokeStarted;
-    // The tip is fixed here even when the press misses the page, so that a stroke entering the
-    // page from outside paints with the current brush.
-    m_canvas.UpdateTipState();
-    m_reach = ReachOf(m_canvas.GetTipState());
-
-    const PagePoint page = m_geometry.WindowToPage(point, m_host.ScrollPosition());
-    m_lastPoint = page;
-    BeginSnapshot(page);
-    if (!m_geometry.IsOnPage(page)) {
-        return;
-    }
-    const int pressure = static_cast<int>(m_canvas.GetPressureScale());
-    PenState& pen = m_canvas.GetPenState();
-    pen.SetPoint(page.x, page.y);
-    pen.SetPressure(pressure);
-    pen.CommitPressure();
-    pen.CommitPoint();
-    m_canvas.QueueSample(page.x, page.y, pressure);
-    const DirtyRect first = m_canvas.PaintSegment(true);
-    m_state.dirtyRect =
-        Rect{first.left, first.top, first.right - first.left, first.bottom - first.top};
-    if (UndoHistory* history = m_canvas.GetUndoHistory()) {
-        history->DiscardRedo();
-    }
-    m_host.RepaintNow();
+    const WindowPoint scroll = m_host.ScrollPosition();
+    const PagePoint page = m_geometry.WindowToPage(point, scroll);
+    Stroke& stroke = m_canvas.GetStroke();
+    const Rect screenArea =
+        m_geometry.ScreenPageArea(scroll, m_host.ScreenSize(), m_host.WindowOrigin());
+    Show(stroke.Press(PenSample{static_cast<int>(stroke.GetPressureScale()), page.x, page.y},
+                      screenArea));
 }
 
 void StrokeCapture::DragStep(WindowPoint point) {
@@ -144,28 +90,10 @@ void StrokeCapture::Move(WindowPoint point, bool leftButtonOnly) {
         return;
     }
     m_state.mode = ViewMode::ModeStroke;
-    m_state.strokePhase = StrokePhase::StrokeContinuing;
     const PagePoint page = m_geometry.WindowToPage(point, m_host.ScrollPosition());
-    CoverSegmentTo(page);
-    m_canvas.QueueSample(page.x, page.y, static_cast<int>(m_canvas.GetPressureScale()));
-    m_host.RepaintNow();
-}
-
-void StrokeCapture::RecordStroke() {
-    const Rect area = m_state.strokeRect;
-    const UndoHistory* history = m_canvas.GetUndoHistory();
-    const Layer* layer = m_canvas.GetActiveLayer();
-    UndoSnapshot& snapshot = m_renderer.GetUndoSnapshot();
-    if (area.IsEmpty() || history == nullptr || history->GetCapacity() <= 0 || layer == nullptr ||
-        snapshot.GetImage() == nullptr) {
-        return;
-    }
-    auto record = std::make_unique<UndoRecord>();
-    record->Set(static_cast<int>(UndoKind::PaintStep), m_canvas.GetActiveLayerIndex(), area.x,
-                area.y, snapshot.GetImage()->CloneRegion(area, PixelFormat::Argb),
-                layer->GetPicture()->CloneRegion(area, PixelFormat::Argb), nullptr, nullptr);
-    m_canvas.PushUndo(std::move(record));
-    m_host.UndoRecorded();
+    Stroke& stroke = m_canvas.GetStroke();
+    stroke.Sample(PenSample{static_cast<int>(stroke.GetPressureScale()), page.x, page.y});
+    Show(stroke.Flush());
 }
 
 void StrokeCapture::Release(WindowPoint) {
@@ -177,14 +105,9 @@ void StrokeCapture::Release(WindowPoint) {
         return;
     }
     m_state.mode = ViewMode::ModePaint;
-    m_state.strokePhase = StrokePhase::NoStroke;
-    m_state.dirtyRect.width = 0;
-    m_state.dirtyRect.height = 0;
-    RecordStroke();
-    m_state.strokeRect.width = 0;
-    m_state.strokeRect.height = 0;
-    m_renderer.GetUndoSnapshot().End();
-    m_canvas.SetQueuedSampleCount(0);
+    if (m_canvas.GetStroke().Release()) {
+        m_host.UndoRecorded();
+    }
 }
 
 void StrokeCapture::RightPress(WindowPoint screenPoint) {

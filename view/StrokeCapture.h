@@ -9,10 +9,11 @@ class CaptureHost;
 class ViewRenderer;
 struct ViewState;
 
-// Turns presses, moves and releases of the pointer into strokes on the active layer, colour
-// samples, and move and zoom drags, by the view's mode. Every position is in window pixels and
-// becomes a page pixel before the canvas sees it. Until a tablet is in use every sample is a
-// mouse sample at full pressure (the canvas's pressure scale).
+// Turns presses, moves and releases of the pointer into pen samples for the canvas's stroke,
+// colour samples, and move and zoom drags, by the view's mode. Every position is in window pixels
+// and becomes a page pixel before the canvas sees it; what the stroke paints is shown at once.
+// Until a tablet is in use every sample is a mouse sample at full pressure (the stroke's pressure
+// scale).
 class StrokeCapture {
 public:
     StrokeCapture(Canvas& canvas, ViewGeometry& geometry, ViewState& state, ViewRenderer& renderer,
@@ -25,16 +26,12 @@ public:
     // screenPoint in screen pixels.
     void RightPress(WindowPoint screenPoint);
 
-    bool HasCapture() const { return m_capture; }
     WindowPoint GetQuickMenuPoint() const { return quickMenuPoint; }
 
 private:
     void SampleColor(WindowPoint point);
-    void BeginSnapshot(PagePoint point);
-    // Covers the segment from the last sample to this one with the tip's reach around it.
-    void CoverSegmentTo(PagePoint point);
     void DragStep(WindowPoint point);
-    void RecordStroke();
+    void Show(const Rect& painted);
 
     Canvas& m_canvas;
     ViewGeometry& m_geometry;
@@ -43,9 +40,6 @@ private:
     CaptureHost& m_host;
     bool m_capture = false;
     WindowPoint quickMenuPoint;
-    // How far from a sample the current stroke's dabs and their dirty rectangles can reach.
-    int m_reach = 0;
-    PagePoint m_lastPoint;
 };
 
 }  // namespace tv

@@ -3,25 +3,20 @@
 #include "canvas/Canvas.h"
 #include "canvas/UndoRecord.h"
 #include "raster/Surface.h"
-#include "view/ViewState.h"
 
 namespace tv {
 
 bool UndoApplier::DrawPaintStep(const UndoRecord& record, bool undo) {
-    if (record.GetKind() != static_cast<int>(UndoKind::PaintStep)) {
+    if (record.GetKind() != UndoKind::PaintStep) {
         return false;
     }
     const Surface* pixels = undo ? record.GetBeforePicture() : record.GetAfterPicture();
-    if (undo && pixels != nullptr) {
-        m_state.strokeRect = Rect{record.GetX(), record.GetY(), pixels->Width(), pixels->Height()};
-    }
     if (DrawAgent* agent = m_canvas.GetPictureAgent(record.GetLayerIndex());
         agent != nullptr && pixels != nullptr) {
         agent->SetCompositingMode(CompositingMode::SourceCopy);
         agent->DrawImage(*pixels, record.GetX(), record.GetY());
         agent->SetCompositingMode(CompositingMode::SourceOver);
     }
-    m_state.skipFlushOnce = true;
     return true;
 }
 

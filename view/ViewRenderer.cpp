@@ -6,7 +6,6 @@
 #include "canvas/Canvas.h"
 #include "resources/ResourceIds.h"
 #include "view/RenderHost.h"
-#include "view/ViewState.h"
 #include "view/core/PageComposer.h"
 
 namespace tv {
@@ -25,10 +24,6 @@ constexpr Color kTransparent = MakeColor(0, 0, 0, 0);
 bool Contains(const Rect& outer, const Rect& inner) {
     return !outer.IsEmpty() && inner.x >= outer.x && inner.y >= outer.y &&
            inner.Right() <= outer.Right() && inner.Bottom() <= outer.Bottom();
-}
-
-Rect FromDirty(const DirtyRect& dirty) {
-    return Rect{dirty.left, dirty.top, dirty.right - dirty.left, dirty.bottom - dirty.top};
 }
 
 // The whole window pixels a drawn rectangle touches, within the client area.
@@ -59,8 +54,8 @@ std::unique_ptr<DrawAgent> CreateAgent(Surface* target, CompositingMode mode) {
 
 }  // namespace
 
-ViewRenderer::ViewRenderer(Canvas& canvas, const ViewGeometry& geometry, ViewState& state)
-    : m_canvas(canvas), m_geometry(geometry), m_state(state) {}
+ViewRenderer::ViewRenderer(Canvas& canvas, const ViewGeometry& geometry)
+    : m_canvas(canvas), m_geometry(geometry) {}
 
 ViewRenderer::~ViewRenderer() {
     if (windowAgent) {
@@ -102,7 +97,7 @@ void ViewRenderer::ReleaseOffscreen() {
     composedPage.reset();
     frontCache.reset();
     behindCache.reset();
-    m_snapshot.Release();
+    m_canvas.GetStroke().GetSnapshot().Release();
     m_cacheArea = Rect{};
 }
 
@@ -113,10 +108,11 @@ const char* ViewRenderer::CreateOffscreen() {
     }
     const int width = m_geometry.pageWidth;
     const int height = m_geometry.pageHeight;
-    if (!m_snapshot.CreateImage(width, height, windowAgent.get())) {
+    UndoSnapshot& snapshot = m_canvas.GetStroke().GetSnapshot();
+    if (!snapshot.CreateImage(width, height, windowAgent.get())) {
         return kUndoImageFailed;
     }
-    if (!m_snapshot.CreateAgent()) {
+    if (!snapshot.CreateAgent()) {
         return kUndoAgentFailed;
     }
     for (auto* image : {&composedPage, &frontCache, &behindCache}) {
@@ -149,7 +145,8 @@ const char* ViewRenderer::AddFirstLayer(RenderHost& host) {
     return nullptr;
 }
 
-PaintResult ViewRenderer::Paint(RenderHost& host, WindowSize client, WindowPoint scroll) {
+PaintResult ViewRenderer::Paint(RenderHost& host, WindowSize client, WindowPoint scroll,
+                                const Rect& pageArea) {
     if (!windowAgent) {
         host.SetScrollRange(WindowSize{});
         if (const char* failure = CreateWindowPicture(client)) {
@@ -168,42 +165,20 @@ PaintResult ViewRenderer::Paint(RenderHost& host, WindowSize client, WindowPoint
     if (m_canvas.IsLayerWindowStale()) {
         host.RebuildLayerWindow();
     }
-    return PaintResult{nullptr, PaintPage(host, client, scroll)};
+    return PaintResult{nullptr, PaintPage(client, scroll, pageArea)};
 }
 
-Rect ViewRenderer::PaintPage(RenderHost& host, WindowSize client, WindowPoint scroll) {
-    Rect queued;
-    if (m_state.skipFlushOnce) {
-        m_state.skipFlushOnce = false;
-    } else {
-        queued = FromDirty(m_canvas.FlushSamples());
-    }
-    bool fullRedraw = false;
-    if (m_state.strokePhase == StrokePhase::StrokeStarted) {
-        host.MarkModified();
-        m_state.dirtyRect = m_geometry.ClipToPage(m_state.dirtyRect);
-        if (m_state.strokeRect.IsEmpty()) {
-            m_state.strokeRect = m_state.dirtyRect;
-        }
-    } else if (queued.Right() != 0 && queued.Bottom() != 0) {
-        host.MarkModified();
-        m_state.dirtyRect = m_geometry.ClipToPage(queued);
-        m_state.strokeRect = m_state.strokeRect.IsEmpty()
-                                 ? m_state.dirtyRect
-                                 : UniteRects(m_state.strokeRect, m_state.dirtyRect);
-    } else {
-        fullRedraw = true;
-        m_state.dirtyRect = m_geometry.VisiblePageArea(client, scroll);
+Rect ViewRenderer::PaintPage(WindowSize client, WindowPoint scroll, const Rect& pageArea) {
+    const bool fullRedraw = pageArea.IsEmpty();
+    if (fullRedraw) {
+        dirtyRect = m_geometry.VisiblePageArea(client, scroll);
         PaintMarginsAndBorder(client);
-    }
-    if (!fullRedraw && m_snapshot.IsActive()) {
-        if (const Layer* layer = m_canvas.GetActiveLayer()) {
-            m_snapshot.Cover(*layer->GetPicture(), m_state.strokeRect);
-        }
+    } else {
+        dirtyRect = pageArea;
     }
 
     ComposeDirtyRect();
-    const Rect& dirty = m_state.dirtyRect;
+    const Rect& dirty = dirtyRect;
     const RectF drawn = m_geometry.PageToWindow(dirty, scroll);
     if (!dirty.IsEmpty()) {
         windowAgent->DrawImageRectRect(
@@ -211,8 +186,8 @@ Rect ViewRenderer::PaintPage(RenderHost& host, WindowSize client, WindowPoint sc
             RectF{static_cast<float>(dirty.x), static_cast<float>(dirty.y),
                   static_cast<float>(dirty.width), static_cast<float>(dirty.height)});
     }
-    m_state.dirtyRect.width = 0;
-    m_state.dirtyRect.height = 0;
+    dirtyRect.width = 0;
+    dirtyRect.height = 0;
     return fullRedraw ? Rect{0, 0, client.width, client.height} : TouchedPixels(drawn, client);
 }
 
@@ -228,7 +203,7 @@ void ViewRenderer::PaintMarginsAndBorder(WindowSize client) {
 }
 
 void ViewRenderer::ComposeDirtyRect() {
-    const Rect area = m_state.dirtyRect;
+    const Rect area = dirtyRect;
     if (area.IsEmpty() || !composedPage) {
         return;
     }

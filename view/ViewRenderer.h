@@ -6,7 +6,6 @@
 #include "raster/DrawAgent.h"
 #include "raster/Rect.h"
 #include "raster/Surface.h"
-#include "view/UndoSnapshot.h"
 #include "view/ZoomedCopy.h"
 #include "view/core/ViewGeometry.h"
 
@@ -14,7 +13,6 @@ namespace tv {
 
 class Canvas;
 class RenderHost;
-struct ViewState;
 
 struct PaintResult {
     // A message when a rendering object could not be made; the view is then to go.
@@ -33,7 +31,7 @@ public:
     static constexpr Color kPageColor = MakeColor(255, 255, 255, 255);
     static constexpr Color kBorderColor = MakeColor(255, 0, 0, 0);
 
-    ViewRenderer(Canvas& canvas, const ViewGeometry& geometry, ViewState& state);
+    ViewRenderer(Canvas& canvas, const ViewGeometry& geometry);
     ~ViewRenderer();
     ViewRenderer(const ViewRenderer&) = delete;
     ViewRenderer& operator=(const ViewRenderer&) = delete;
@@ -43,31 +41,34 @@ public:
     bool HasWindow() const { return windowAgent != nullptr; }
     const char* ResizeWindow(WindowSize client);
 
-    // Makes the page-size pictures anew at the geometry's page size, once the window exists.
+    // Makes the page-size pictures anew at the geometry's page size, once the window exists: its
+    // own, and the stroke's undo snapshot.
     const char* CreateOffscreen();
 
-    // One paint: the first-paint set-up, the first layer of an empty page, then the stroke or
-    // full-redraw branch, composition and the copy to the window.
-    PaintResult Paint(RenderHost& host, WindowSize client, WindowPoint scroll);
+    // One paint: the first-paint set-up, the first layer of an empty page, then the composition
+    // of the page area a stroke changed and its copy to the window, or with an empty area a full
+    // redraw of the visible page, its margins and its border.
+    PaintResult Paint(RenderHost& host, WindowSize client, WindowPoint scroll,
+                      const Rect& pageArea);
     // Composes the composed page over the dirty rectangle.
     void ComposeDirtyRect();
 
     const Surface* GetWindowSurface() const { return m_window.get(); }
     const DrawAgent* GetWindowAgent() const { return windowAgent.get(); }
     const Surface* GetComposedPage() const { return composedPage.get(); }
-    UndoSnapshot& GetUndoSnapshot() { return m_snapshot; }
 
 private:
     const char* CreateWindowPicture(WindowSize client);
     const char* AddFirstLayer(RenderHost& host);
-    Rect PaintPage(RenderHost& host, WindowSize client, WindowPoint scroll);
+    Rect PaintPage(WindowSize client, WindowPoint scroll, const Rect& pageArea);
     void PaintMarginsAndBorder(WindowSize client);
     void RebuildCaches(const Rect& area);
     void ReleaseOffscreen();
 
     Canvas& m_canvas;
     const ViewGeometry& m_geometry;
-    ViewState& m_state;
+    // The page area the paint composes and shows.
+    Rect dirtyRect{-1, 0, 0, 0};
     std::unique_ptr<Surface> m_window;
     std::unique_ptr<DrawAgent> windowAgent;
     std::unique_ptr<Surface> composedPage;
@@ -76,7 +77,6 @@ private:
     std::unique_ptr<DrawAgent> outputAgent;
     std::unique_ptr<DrawAgent> m_frontAgent;
     std::unique_ptr<DrawAgent> m_behindAgent;
-    UndoSnapshot m_snapshot;
     ZoomedCopy m_zoomedCopy;
     // Where the caches hold the layers as they are; outside it they are never read.
     Rect m_cacheArea;

@@ -20,7 +20,7 @@ protected:
     StrokeTest() : canvas(prompter) {
         canvas.Init(64, 48, 4, 10);
         EXPECT_TRUE(canvas.AddLayer());
-        canvas.SetPressureScale(kScale);
+        canvas.GetStroke().SetPressureScale(kScale);
     }
 
     void SetBrush(int kind, int maxTip, int minTip, int ratio, int hardness, int transparency,
@@ -33,15 +33,8 @@ protected:
         }
     }
 
-    DirtyRect Down(int x, int y, int pressure) {
-        PenState& pen = canvas.GetPenState();
-        pen.SetPoint(x, y);
-        pen.SetPressure(pressure);
-        pen.CommitPressure();
-        pen.CommitPoint();
-        canvas.QueueSample(x, y, pressure);
-        return canvas.PaintSegment(true);
-    }
+    Rect Down(int x, int y, int pressure) { return stroke.Press(PenSample{pressure, x, y}); }
+    void Move(int x, int y, int pressure) { stroke.Sample(PenSample{pressure, x, y}); }
 
     Surface& Picture() { return *canvas.GetLayer(0)->GetPicture(); }
 
@@ -57,6 +50,7 @@ protected:
 
     ScriptedPrompter prompter;
     Canvas canvas;
+    Stroke& stroke = canvas.GetStroke();
 };
 
 TEST_F(StrokeTest, FirstDabHasTheMinimumTipWhateverThePressure) {
@@ -78,59 +72,61 @@ TEST_F(StrokeTest, FirstDabHasTheMinimumTipWhateverThePressure) {
 TEST_F(StrokeTest, MouseStrokeAtHardness100PaintsAtFullOpacity) {
     SetBrush(Pencil, 12, 2, 100, 100, 180, 30);
     Down(10, 10, kScale);
-    EXPECT_EQ(canvas.GetDabAlpha(), 180);
-    canvas.QueueSample(30, 12, kScale);
-    canvas.QueueSample(50, 30, kScale);
-    canvas.FlushSamples();
-    EXPECT_EQ(canvas.GetDabAlpha(), 180);
-    EXPECT_EQ(canvas.GetTipState().WidthAt(canvas.GetTipState().PressurePercent(kScale)), 12.0f);
+    EXPECT_EQ(stroke.GetDabAlpha(), 180);
+    Move(30, 12, kScale);
+    Move(50, 30, kScale);
+    stroke.Flush();
+    EXPECT_EQ(stroke.GetDabAlpha(), 180);
+    EXPECT_EQ(stroke.GetTipState().WidthAt(stroke.GetTipState().PressurePercent(kScale)), 12.0f);
 }
 
 TEST_F(StrokeTest, SegmentOpacityComesFromTheEndAlongTheWalk) {
     SetBrush(SoftBrush, 12, 2, 100, 100, 200, 0);
     Down(40, 10, kScale);
-    canvas.QueueSample(10, 10, 0);
-    canvas.FlushSamples();
+    Move(10, 10, 0);
+    stroke.Flush();
     // Walked from x = 10 to x = 40: the end at x = 40 has full pressure.
-    EXPECT_EQ(canvas.GetDabAlpha(), 200);
+    EXPECT_EQ(stroke.GetDabAlpha(), 200);
 }
 
 TEST_F(StrokeTest, FlushNeedsTwoSamplesAndKeepsTheLast) {
     SetBrush(SoftBrush, 12, 2, 100, 100, 200, 0);
-    EXPECT_EQ(canvas.FlushSamples(), (DirtyRect{0, 0, 0, 0}));
+    EXPECT_EQ(stroke.Flush(), Rect{});
     Down(5, 5, kScale);
-    EXPECT_EQ(canvas.FlushSamples(), (DirtyRect{0, 0, 0, 0}));
-    canvas.QueueSample(20, 5, kScale);
-    canvas.QueueSample(20, 30, kScale);
-    const DirtyRect dirty = canvas.FlushSamples();
-    EXPECT_LE(dirty.left, 5 - 6);
-    EXPECT_LE(dirty.top, 5 - 6);
-    EXPECT_GE(dirty.right, 20 + 6);
-    EXPECT_GE(dirty.bottom, 30 + 6);
-    EXPECT_EQ(canvas.GetQueuedSampleCount(), 1);
+    EXPECT_EQ(stroke.Flush(), Rect{});
+    Move(20, 5, kScale);
+    Move(20, 30, kScale);
+    // Reaches 6 past both ends, cut at the page's top-left corner.
+    const Rect dirty = stroke.Flush();
+    EXPECT_EQ(dirty.x, 0);
+    EXPECT_EQ(dirty.y, 0);
+    EXPECT_GE(dirty.Right(), 20 + 6);
+    EXPECT_GE(dirty.Bottom(), 30 + 6);
+    EXPECT_EQ(stroke.GetQueuedSampleCount(), 1);
     const PagePoint point = canvas.GetPenState().GetPoint();
     EXPECT_EQ(point, (PagePoint{20, 30}));
-    canvas.SetQueuedSampleCount(0);
-    EXPECT_EQ(canvas.GetQueuedSampleCount(), 0);
+    stroke.Release();
+    EXPECT_EQ(stroke.GetQueuedSampleCount(), 0);
 }
 
 TEST_F(StrokeTest, SegmentWithEqualEndsStampsNothingButReturnsItsRectangle) {
     SetBrush(SoftBrush, 12, 2, 100, 100, 200, 0);
     Down(30, 20, kScale);
     const std::vector<Color> before = Pixels(Picture());
-    canvas.QueueSample(30, 20, kScale);
+    Move(30, 20, kScale);
     // Tip 12 around (30, 20), widened by 4 on every side.
-    EXPECT_EQ(canvas.FlushSamples(), (DirtyRect{20, 10, 40, 30}));
+    EXPECT_EQ(stroke.Flush(), (Rect{20, 10, 20, 20}));
     EXPECT_EQ(Pixels(Picture()), before);
 }
 
 TEST_F(StrokeTest, QueueDropsThe129thSample) {
-    for (int k = 0; k < 129; ++k) {
-        canvas.QueueSample(k, 2 * k, 7);
-    }
-    EXPECT_EQ(canvas.GetQueuedSampleCount(), 128);
     SetBrush(SoftBrush, 12, 2, 100, 100, 200, 0);
-    canvas.FlushSamples();
+    Down(0, 0, 7);
+    for (int k = 1; k < 129; ++k) {
+        Move(k, 2 * k, 7);
+    }
+    EXPECT_EQ(stroke.GetQueuedSampleCount(), 128);
+    stroke.Flush();
     EXPECT_EQ(canvas.GetPenState().GetPoint(), (PagePoint{127, 254}));
 }
 
@@ -242,7 +238,7 @@ TEST_F(StrokeTest, ChangedPixelsLieInsideTheDirtyRectangle) {
     std::uniform_int_distribution<int> coordinate(-20, 84);
     std::uniform_int_distribution<int> pressure(0, kScale);
     std::uniform_int_distribution<int> kind(0, 6);
-    for (int stroke = 0; stroke < 60; ++stroke) {
+    for (int round = 0; round < 60; ++round) {
         canvas.GetPictureAgent(0)->Clear(MakeColor(255, 90, 90, 90));
         SetBrush(kind(random), 40, 2, 100, 100, 255, 10);
         const int startX = coordinate(random);
@@ -250,37 +246,29 @@ TEST_F(StrokeTest, ChangedPixelsLieInsideTheDirtyRectangle) {
         Down(startX, startY, pressure(random));
         for (int sample = 0; sample < 3; ++sample) {
             std::vector<Color> before = Pixels(Picture());
-            canvas.QueueSample(coordinate(random), coordinate(random), pressure(random));
-            const DirtyRect dirty = canvas.FlushSamples();
+            Move(coordinate(random), coordinate(random), pressure(random));
+            const Rect dirty = stroke.Flush();
             const std::vector<Color> after = Pixels(Picture());
             for (int y = 0; y < Picture().Height(); ++y) {
                 for (int x = 0; x < Picture().Width(); ++x) {
                     const std::size_t at = static_cast<std::size_t>(y) * Picture().Width() + x;
                     if (before[at] != after[at]) {
-                        ASSERT_TRUE(x >= dirty.left && x < dirty.right && y >= dirty.top &&
-                                    y < dirty.bottom)
-                            << "stroke " << stroke << " pixel " << x << "," << y << " outside ("
-                            << dirty.left << ", " << dirty.top << ", " << dirty.right << ", "
-                            << dirty.bottom << ")";
+                        ASSERT_TRUE(x >= dirty.x && x < dirty.Right() && y >= dirty.y &&
+                                    y < dirty.Bottom())
+                            << "stroke " << round << " pixel " << x << "," << y << " outside ("
+                            << dirty.x << ", " << dirty.y << ", " << dirty.width << " x "
+                            << dirty.height << ")";
                     }
                 }
             }
         }
-        canvas.SetQueuedSampleCount(0);
+        stroke.Release();
     }
 }
 
 class LabelTest : public StrokeTest {
 protected:
-    void LabelDown(int x, int y) {
-        PenState& pen = canvas.GetPenState();
-        pen.SetPoint(x, y);
-        pen.SetPressure(100);
-        pen.CommitPressure();
-        pen.CommitPoint();
-        canvas.QueueSample(x, y, 100);
-        canvas.PaintLabelSegment(true);
-    }
+    void LabelDown(int x, int y) { stroke.PressLabel(PenSample{100, x, y}); }
 
     const Surface& Label() { return *canvas.GetLayer(0)->GetLabel(); }
 };
@@ -288,7 +276,7 @@ protected:
 TEST_F(LabelTest, FirstTouchInksOnePixelOverAFaintNeighbour) {
     canvas.GetPenState().SetColor(MakeColor(255, 0, 0, 0));
     LabelDown(50, 30);
-    EXPECT_EQ(canvas.GetDabAlpha(), 250);
+    EXPECT_EQ(stroke.GetDabAlpha(), 250);
     const double quarterPi = std::atan(1.0);
     const Color ink = Label().GetPixel(50, 30);
     EXPECT_EQ(AlphaOf(ink), 255);
@@ -300,17 +288,17 @@ TEST_F(LabelTest, FirstTouchInksOnePixelOverAFaintNeighbour) {
 TEST_F(LabelTest, SamplesAtTheSamePointAreSkipped) {
     canvas.GetPenState().SetColor(MakeColor(255, 0, 0, 200));
     LabelDown(20, 20);
-    canvas.QueueSample(20, 20, 100);
-    canvas.QueueSample(40, 28, 100);
-    canvas.FlushLabelSamples();
-    EXPECT_EQ(canvas.GetQueuedSampleCount(), 1);
+    Move(20, 20, 100);
+    Move(40, 28, 100);
+    stroke.FlushLabel();
+    EXPECT_EQ(stroke.GetQueuedSampleCount(), 1);
+    stroke.ReleaseLabel();
     const std::vector<Color> withRepeat = Pixels(Label());
 
     canvas.GetLabelAgent(0)->Clear(MakeColor(255, 255, 255, 255));
-    canvas.SetQueuedSampleCount(0);
     LabelDown(20, 20);
-    canvas.QueueSample(40, 28, 100);
-    canvas.FlushLabelSamples();
+    Move(40, 28, 100);
+    stroke.FlushLabel();
     EXPECT_EQ(Pixels(Label()), withRepeat);
     EXPECT_NE(Label().GetPixel(30, 24), MakeColor(255, 255, 255, 255));
 }

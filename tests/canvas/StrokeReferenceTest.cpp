@@ -51,14 +51,26 @@ public:
         m_minAlpha = params[5];
     }
 
+    // A press off the page (its edges count as on it) paints nothing; the walk then starts,
+    // unstamped, at the next sample.
     void Down(int x, int y, int pressure) {
         m_x = x;
         m_y = y;
         m_pressure = pressure;
-        Stamp(x, y, m_minW, m_minH, Alpha(Percent(pressure)));
+        m_started = x >= 0 && y >= 0 && x <= m_width && y <= m_height;
+        if (m_started) {
+            Stamp(x, y, m_minW, m_minH, Alpha(Percent(pressure)));
+        }
     }
 
     void MoveTo(int x, int y, int pressure) {
+        if (!m_started) {
+            m_x = x;
+            m_y = y;
+            m_pressure = pressure;
+            m_started = true;
+            return;
+        }
         int x0 = m_x, y0 = m_y, p0 = Percent(m_pressure);
         int x1 = x, y1 = y, p1 = Percent(pressure);
         m_x = x;
@@ -187,6 +199,7 @@ private:
     int m_maxW = 0, m_maxH = 0, m_minW = 0, m_minH = 0;
     int m_transparency = 0, m_minAlpha = 0;
     int m_x = 0, m_y = 0, m_pressure = 0;
+    bool m_started = false;
 };
 
 struct StrokeCase {
@@ -213,7 +226,7 @@ TEST_P(StrokeReferenceTest, MatchesTheReferencePainter) {
     Canvas canvas(prompter);
     canvas.Init(kWidth, kHeight, 2, 0);
     ASSERT_TRUE(canvas.AddLayer());
-    canvas.SetPressureScale(kScale);
+    canvas.GetStroke().SetPressureScale(kScale);
     PenState& pen = canvas.GetPenState();
     pen.SetKind(c.kind);
     for (int index = 0; index < 6; ++index) {
@@ -229,20 +242,15 @@ TEST_P(StrokeReferenceTest, MatchesTheReferencePainter) {
 
     for (int stroke = 0; stroke < 2; ++stroke) {
         const int x = coordinate(random), y = coordinate(random), p = pressure(random);
-        pen.SetPoint(x, y);
-        pen.SetPressure(p);
-        pen.CommitPressure();
-        pen.CommitPoint();
-        canvas.QueueSample(x, y, p);
-        canvas.PaintSegment(true);
+        canvas.GetStroke().Press(PenSample{p, x, y});
         reference.Down(x, y, p);
         for (int sample = 0; sample < 4; ++sample) {
             const int nx = coordinate(random), ny = coordinate(random), np = pressure(random);
-            canvas.QueueSample(nx, ny, np);
+            canvas.GetStroke().Sample(PenSample{np, nx, ny});
             reference.MoveTo(nx, ny, np);
         }
-        canvas.FlushSamples();
-        canvas.SetQueuedSampleCount(0);
+        canvas.GetStroke().Flush();
+        canvas.GetStroke().Release();
     }
     const std::vector<ReferencePixel> expected = reference.Expected();
     const std::size_t untouched = static_cast<std::size_t>(

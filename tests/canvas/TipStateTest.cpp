@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "CaseName.h"
+#include "canvas/AlphaRange.h"
 #include "canvas/PenState.h"
 #include "canvas/TipState.h"
 
@@ -69,13 +70,15 @@ INSTANTIATE_TEST_SUITE_P(
     CaseName());
 
 TEST(TipStateTest, SizeAndAlphaFollowThePercentBetweenTheLimits) {
-    const TipState tip = TipState::FromBrush(Brush(45, 20, 100, 50, 20, 0), 1024);
+    const PenState brush = Brush(45, 20, 100, 50, 20, 0);
+    const TipState tip = TipState::FromBrush(brush, 1024);
+    const AlphaRange alpha = AlphaRange::FromBrush(brush);
     EXPECT_FLOAT_EQ(tip.WidthAt(0), 20.0f);
     EXPECT_FLOAT_EQ(tip.WidthAt(50), 32.5f);
     EXPECT_FLOAT_EQ(tip.HeightAt(100), 45.0f);
-    EXPECT_EQ(tip.AlphaAt(0), 0);
-    EXPECT_EQ(tip.AlphaAt(33), 6);
-    EXPECT_EQ(tip.AlphaAt(100), 20);
+    EXPECT_EQ(alpha.At(0), 0);
+    EXPECT_EQ(alpha.At(33), 6);
+    EXPECT_EQ(alpha.At(100), 20);
     EXPECT_EQ(tip.pressureDivisor, 512u);
 }
 
@@ -87,23 +90,27 @@ TEST(TipStateTest, SpacingIsHalfAPixelUpToTenPixels) {
 }
 
 TEST(TipStateTest, MinimumAboveMaximumStaysWithinTheMaximum) {
-    const TipState tip = TipState::FromBrush(Brush(10, 30, 100, 100, 100, 200), 1024);
+    const PenState brush = Brush(10, 30, 100, 100, 100, 200);
+    const TipState tip = TipState::FromBrush(brush, 1024);
+    const AlphaRange alpha = AlphaRange::FromBrush(brush);
     for (int percent : {0, 37, 100}) {
         EXPECT_GE(tip.WidthAt(percent), 0.0f);
         EXPECT_LE(tip.WidthAt(percent), 10.0f);
         EXPECT_LE(tip.HeightAt(percent), 10.0f);
-        EXPECT_GE(tip.AlphaAt(percent), 0);
-        EXPECT_LE(tip.AlphaAt(percent), 100);
+        EXPECT_GE(alpha.At(percent), 0);
+        EXPECT_LE(alpha.At(percent), 100);
     }
 }
 
 TEST(TipStateTest, OutOfRangeParametersNeverGiveNegativeSizesOrAlphaAbove255) {
-    const TipState tip = TipState::FromBrush(Brush(-5, -9, 250, 100, 900, -40), 1024);
+    const PenState brush = Brush(-5, -9, 250, 100, 900, -40);
+    const TipState tip = TipState::FromBrush(brush, 1024);
+    const AlphaRange alpha = AlphaRange::FromBrush(brush);
     for (int percent : {0, 50, 100}) {
         EXPECT_GE(tip.WidthAt(percent), 0.0f);
         EXPECT_GE(tip.HeightAt(percent), 0.0f);
-        EXPECT_GE(tip.AlphaAt(percent), 0);
-        EXPECT_LE(tip.AlphaAt(percent), 255);
+        EXPECT_GE(alpha.At(percent), 0);
+        EXPECT_LE(alpha.At(percent), 255);
     }
 }
 

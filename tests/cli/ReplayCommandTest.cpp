@@ -90,7 +90,8 @@ TEST_F(ReplayCommandTest, ReplayMatchesTheSameCallsMadeDirectly) {
     Canvas canvas(prompter);
     canvas.Init(48, 32, 100, 30);
     ASSERT_TRUE(canvas.AddLayer());
-    canvas.SetPressureScale(1000);
+    Stroke& stroke = canvas.GetStroke();
+    stroke.SetPressureScale(1000);
     PenState& pen = canvas.GetPenState();
     pen.SetKind(EasternBrush);
     const int params[] = {9, 2, 150, 50, 220, 40};
@@ -98,15 +99,11 @@ TEST_F(ReplayCommandTest, ReplayMatchesTheSameCallsMadeDirectly) {
         pen.SetParam(index, params[index]);
     }
     pen.SetColor(MakeColor(255, 10, 200, 30));
-    pen.SetPoint(5, 5);
-    pen.SetPressure(100);
-    pen.CommitPressure();
-    pen.CommitPoint();
-    canvas.QueueSample(5, 5, 100);
-    canvas.PaintSegment(true);
-    canvas.QueueSample(20, 9, 700);
-    canvas.QueueSample(40, 25, 300);
-    canvas.FlushSamples();
+    stroke.Press(PenSample{100, 5, 5});
+    stroke.Sample(PenSample{700, 20, 9});
+    stroke.Sample(PenSample{300, 40, 25});
+    stroke.Flush();
+    stroke.Release();
 
     const Surface& picture = *canvas.GetLayer(0)->GetPicture();
     int painted = 0;

@@ -280,8 +280,8 @@ protected:
     // A stroke in the history, so that growth can be seen to leave it alone.
     void PushStroke() {
         auto record = std::make_unique<UndoRecord>();
-        record->Set(static_cast<int>(UndoKind::PaintStep), 0, 10, 10, nullptr, nullptr, nullptr,
-                    nullptr);
+        record->Set(UndoKind::PaintStep,
+                    UndoContent{0, 10, 10, nullptr, nullptr, nullptr, nullptr});
         doc.GetCanvas().PushUndo(std::move(record));
     }
 };

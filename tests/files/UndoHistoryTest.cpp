@@ -16,7 +16,7 @@ namespace {
 class TracedRecord : public UndoRecord {
 public:
     TracedRecord(int id, std::vector<int>* deleted) : m_deleted(deleted) {
-        Set(static_cast<int>(UndoKind::PaintStep), id, 0, 0, nullptr, nullptr, nullptr, nullptr);
+        Set(UndoKind::PaintStep, UndoContent{id, 0, 0, nullptr, nullptr, nullptr, nullptr});
     }
     ~TracedRecord() override { m_deleted->push_back(GetLayerIndex()); }
 
@@ -193,9 +193,9 @@ TEST(UndoRecordTest, HoldsWhatItWasFilledWith) {
     const Surface* afterAddress = after.get();
     UndoRecord record;
     EXPECT_EQ(record.GetBeforePicture(), nullptr);
-    record.Set(static_cast<int>(UndoKind::PaintStep), 2, 7, 9, std::move(before), std::move(after),
-               nullptr, nullptr);
-    EXPECT_EQ(record.GetKind(), 2);
+    record.Set(UndoKind::PaintStep,
+               UndoContent{2, 7, 9, std::move(before), std::move(after), nullptr, nullptr});
+    EXPECT_EQ(record.GetKind(), UndoKind::PaintStep);
     EXPECT_EQ(record.GetLayerIndex(), 2);
     EXPECT_EQ(record.GetX(), 7);
     EXPECT_EQ(record.GetY(), 9);

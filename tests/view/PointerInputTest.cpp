@@ -44,12 +44,13 @@ TEST_F(ViewTest, AMouseStrokeBecomesOneUndoStepThatUndoesAndRedoesExactly) {
     UndoHistory& history = *GetCanvas().GetUndoHistory();
     ASSERT_EQ(history.GetUndoCount(), 1);
     EXPECT_EQ(view->GetState().mode, ViewMode::ModePaint);
-    EXPECT_TRUE(view->GetState().strokeRect.IsEmpty());
+    EXPECT_TRUE(GetCanvas().GetStroke().GetPaintedArea().IsEmpty());
+    EXPECT_FALSE(GetCanvas().GetStroke().IsActive());
     EXPECT_TRUE(doc->IsModified());
     EXPECT_NE(WindowPixel(60, 40), kWhite);
     const UndoRecord* record = history.Undo();
     ASSERT_NE(record, nullptr);
-    EXPECT_EQ(record->GetKind(), static_cast<int>(UndoKind::PaintStep));
+    EXPECT_EQ(record->GetKind(), UndoKind::PaintStep);
     EXPECT_EQ(record->GetLayerIndex(), 0);
     ExpectChangesInside(before, after, 120, RecordArea(*record));
     history.Redo();
@@ -169,17 +170,19 @@ TEST_F(ViewTest, ARightPressLeavesASpecialModeAndRemembersThePoint) {
     EXPECT_EQ(view->GetQuickMenuPoint(), (WindowPoint{global.x() - 100, global.y() - 80}));
 }
 
-TEST_F(ViewTest, AfterAnUndoThePaintLeavesTheQueuedSamplesAlone) {
+TEST_F(ViewTest, AnUndoRedrawLeavesTheQueuedSamplesAlone) {
     Open();
     Stroke({QPoint(20, 20), QPoint(60, 40)});
-    GetCanvas().QueueSample(5, 5, 1024);
-    GetCanvas().QueueSample(50, 5, 1024);
+    Press(Viewport(), QPoint(10, 60));
+    tv::Stroke& stroke = GetCanvas().GetStroke();
+    stroke.Sample(PenSample{1024, 50, 60});
     view->DoAction(ActionUndo);
-    EXPECT_EQ(GetCanvas().GetQueuedSampleCount(), 2) << "the undo's redraw flushed the queue";
-    EXPECT_FALSE(view->GetState().skipFlushOnce);
-    EXPECT_EQ(GetCanvas().GetLayer(0)->GetPicture()->GetPixel(30, 5), 0u);
-    view->RequestFullRedraw();
-    EXPECT_EQ(GetCanvas().GetQueuedSampleCount(), 1) << "the next paint flushes again";
+    EXPECT_EQ(stroke.GetQueuedSampleCount(), 2) << "the undo's redraw flushed the queue";
+    EXPECT_EQ(GetCanvas().GetLayer(0)->GetPicture()->GetPixel(30, 60), 0u);
+    Drag(Viewport(), QPoint(70, 60));
+    EXPECT_EQ(stroke.GetQueuedSampleCount(), 1) << "the next move flushes";
+    EXPECT_NE(GetCanvas().GetLayer(0)->GetPicture()->GetPixel(30, 60), 0u);
+    Release(Viewport(), QPoint(70, 60));
 }
 
 // A press copies the page under the screen into the undo snapshot. A wide dab at the screen's

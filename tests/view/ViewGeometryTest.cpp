@@ -138,30 +138,6 @@ TEST(PageToWindowTest, Zoom200DoublesAndPlacesByScrollAndOffset) {
     EXPECT_EQ(scrolled.y, 14.0f);
 }
 
-struct ClipCase {
-    const char* label;
-    Rect in;
-    Rect out;
-};
-
-const ClipCase kClipCases[] = {
-    {"Inside", {10, 10, 5, 5}, {10, 10, 5, 5}},
-    {"SticksOutRight", {95, 0, 10, 5}, {95, 0, 5, 5}},
-    {"SticksOutBottom", {0, 48, 5, 10}, {0, 48, 5, 2}},
-    {"StartsLeftKeepsWidth", {-5, 3, 10, 10}, {0, 3, 10, 10}},
-    {"StartsLeftThenCutRight", {-5, 0, 103, 4}, {0, 0, 100, 4}},
-    {"StartsAbove", {2, -8, 4, 4}, {2, 0, 4, 4}},
-};
-
-class ClipToPageTest : public ::testing::TestWithParam<ClipCase> {};
-
-TEST_P(ClipToPageTest, MovesNegativeOriginsThenCutsAtTheFarEdges) {
-    EXPECT_EQ(Geometry(100, 50).ClipToPage(GetParam().in), GetParam().out);
-}
-
-INSTANTIATE_TEST_SUITE_P(Rects, ClipToPageTest, ::testing::ValuesIn(kClipCases),
-                         [](const auto& test) { return std::string(test.param.label); });
-
 TEST(VisiblePageAreaTest, CoversWhatTheWindowShows) {
     // The window shows 400 x 300 page pixels from the scroll position, cut at the page edge.
     EXPECT_EQ(Geometry(1000, 1000).VisiblePageArea(WindowSize{400, 300}, WindowPoint{700, 20}),

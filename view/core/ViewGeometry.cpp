@@ -140,19 +140,6 @@ RectF ViewGeometry::BorderRect() const {
                  zoomedWidth + 2.0f, zoomedHeight + 2.0f};
 }
 
-Rect ViewGeometry::ClipToPage(const Rect& rect) const {
-    Rect clipped = rect;
-    clipped.x = clipped.x < 0 ? 0 : clipped.x;
-    clipped.y = clipped.y < 0 ? 0 : clipped.y;
-    if (std::int64_t{clipped.x} + clipped.width > pageWidth) {
-        clipped.width = pageWidth - clipped.x;
-    }
-    if (std::int64_t{clipped.y} + clipped.height > pageHeight) {
-        clipped.height = pageHeight - clipped.y;
-    }
-    return clipped;
-}
-
 Rect ViewGeometry::ScreenPageArea(WindowPoint scroll, WindowSize screen,
                                   WindowPoint windowOrigin) const {
     Rect area{scroll.x, scroll.y, PageFromWindowF(screen.width, zoom),

@@ -61,8 +61,6 @@ public:
     std::array<Rect, 4> MarginRects(WindowSize client) const;
     // The outline just outside the page.
     RectF BorderRect() const;
-    // Negative origins move to 0 with the size kept; then the size is cut at the page's edges.
-    Rect ClipToPage(const Rect& rect) const;
     // The page area under the whole screen, from the view window's screen position: what a press
     // copies into the undo snapshot.
     Rect ScreenPageArea(WindowPoint scroll, WindowSize screen, WindowPoint windowOrigin) const;

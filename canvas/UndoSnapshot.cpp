@@ -1,4 +1,4 @@
-#include "view/UndoSnapshot.h"
+#include "canvas/UndoSnapshot.h"
 
 namespace tv {
 

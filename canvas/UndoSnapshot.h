@@ -11,11 +11,11 @@ namespace tv {
 // The active layer's pixels as they were when the current stroke began, from which the
 // stroke's undo record is cut at its end.
 //
-// A press copies the page area under the screen. Strokes can reach past it (a wide brush at the
-// screen's edge, a stroke that enters the page from outside, or a stroke rectangle carried over
-// from an undo), so the covered area is kept as one rectangle and widened before anything
-// outside it is painted: what is added is still untouched by the stroke. The covered area
-// therefore always holds the stroke's rectangle with its old pixels.
+// A press may copy a large area at once (the view copies the page under the screen). Strokes can
+// reach past it (a wide brush at the screen's edge, a stroke that enters the page from outside),
+// so the covered area is kept as one rectangle and widened before anything outside it is
+// painted: what is added is still untouched by the stroke. The covered area therefore always
+// holds the stroke's rectangle with its old pixels.
 class UndoSnapshot {
 public:
     bool CreateImage(int width, int height, const DrawAgent* reference);
@@ -30,9 +30,7 @@ public:
     void End();
 
     bool IsActive() const { return m_active; }
-    const Rect& CoveredArea() const { return m_covered; }
     Surface* GetImage() const { return undoSnapshot.get(); }
-    DrawAgent* GetAgent() const { return undoAgent.get(); }
 
 private:
     void Copy(const Surface& picture, const Rect& area);
