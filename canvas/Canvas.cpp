@@ -9,6 +9,7 @@
 #include "canvas/PageGrower.h"
 #include "canvas/PageMessages.h"
 #include "canvas/Prompter.h"
+#include "raster/NamedColors.h"
 #include "raster/Surface.h"
 
 namespace tv {
@@ -90,7 +91,7 @@ bool Canvas::AddLayer() {
     auto pictureAgent = CreateLayerAgent(layer->GetPicture());
     auto labelAgent = DrawAgent::Create(layer->GetLabel());
     if (labelAgent) {
-        labelAgent->Clear(MakeColor(255, 255, 255, 255));
+        labelAgent->Clear(kOpaqueWhite);
         labelAgent->SetSmoothingMode(SmoothingMode::AntiAlias);
         labelAgent->SetCompositingMode(CompositingMode::SourceOver);
     }

@@ -3,6 +3,7 @@
 #include "canvas/BrushKind.h"
 #include "canvas/PagePoint.h"
 #include "raster/Color.h"
+#include "raster/NamedColors.h"
 
 namespace tv {
 
@@ -40,7 +41,7 @@ private:
     int kind = Pencil;
     int pressure = 1;
     int prevPressure = 1;
-    Color color = MakeColor(255, 0, 0, 0);
+    Color color = kOpaqueBlack;
     PagePoint point;
     PagePoint prevPoint;
 };

@@ -5,18 +5,13 @@
 
 #include "canvas/Canvas.h"
 #include "document/DocumentSettings.h"
+#include "document/PageSize.h"
 #include "document/SaveFormat.h"
 
 namespace tv {
 
 class FileChooser;
 class Prompter;
-
-struct PageSize {
-    int width = 0;
-    int height = 0;
-    bool operator==(const PageSize&) const = default;
-};
 
 // The single document of the program: the page's Canvas, the file that Save writes to, the
 // title and the modified flag, and the file and page-size commands. It reaches the user only

@@ -1,6 +1,7 @@
 #include "view/StrokeCapture.h"
 
 #include "canvas/Canvas.h"
+#include "raster/NamedColors.h"
 #include "raster/Surface.h"
 #include "view/CaptureHost.h"
 #include "view/ViewRenderer.h"
@@ -10,7 +11,6 @@ namespace tv {
 
 namespace {
 
-constexpr Color kOutsideSample = MakeColor(255, 0, 0, 0);
 constexpr WindowPoint kQuickMenuShift{100, 80};
 
 bool IsStrokeMode(ViewMode mode) {
@@ -25,7 +25,7 @@ StrokeCapture::StrokeCapture(Canvas& canvas, ViewGeometry& geometry, ViewState& 
 
 void StrokeCapture::SampleColor(WindowPoint point) {
     const PagePoint page = m_geometry.WindowToPage(point, m_host.ScrollPosition());
-    Color color = kOutsideSample;
+    Color color = kOpaqueBlack;
     const Surface* composed = m_renderer.GetComposedPage();
     if (composed != nullptr && page.x >= 0 && page.y >= 0 && page.x < composed->Width() &&
         page.y < composed->Height()) {

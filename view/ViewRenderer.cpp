@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "canvas/Canvas.h"
+#include "raster/NamedColors.h"
 #include "resources/ResourceIds.h"
 #include "view/RenderHost.h"
 #include "view/core/PageComposer.h"
@@ -18,8 +19,6 @@ constexpr const char* kUndoImageFailed = "Failed to create undo image.";
 constexpr const char* kUndoAgentFailed = "Failed to create undo draw agent.";
 constexpr const char* kOutputImageFailed = "Failed to create output image.";
 constexpr const char* kOutputAgentFailed = "Failed to create output draw agent.";
-
-constexpr Color kTransparent = MakeColor(0, 0, 0, 0);
 
 bool Contains(const Rect& outer, const Rect& inner) {
     return !outer.IsEmpty() && inner.x >= outer.x && inner.y >= outer.y &&
@@ -75,7 +74,7 @@ const char* ViewRenderer::CreateWindowPicture(WindowSize client) {
         m_canvas.SetReferenceAgent(nullptr);
         return kWindowAgentFailed;
     }
-    windowAgent->Clear(kBackground);
+    windowAgent->Clear(kMarginGrey);
     m_canvas.SetReferenceAgent(windowAgent.get());
     m_zoomedCopy.Bind(m_window.get(), composedPage.get());
     return nullptr;
@@ -127,13 +126,13 @@ const char* ViewRenderer::CreateOffscreen() {
     if (!outputAgent || !m_frontAgent || !m_behindAgent) {
         return kOutputAgentFailed;
     }
-    outputAgent->Clear(kPageColor);
+    outputAgent->Clear(kOpaqueWhite);
     m_zoomedCopy.Bind(m_window.get(), composedPage.get());
     return nullptr;
 }
 
 const char* ViewRenderer::AddFirstLayer(RenderHost& host) {
-    windowAgent->Clear(kBackground);
+    windowAgent->Clear(kMarginGrey);
     m_canvas.SetReferenceAgent(windowAgent.get());
     m_canvas.AddLayer();
     if (m_canvas.GetLayerCount() == 0) {
@@ -194,12 +193,12 @@ Rect ViewRenderer::PaintPage(WindowSize client, WindowPoint scroll, const Rect& 
 void ViewRenderer::PaintMarginsAndBorder(WindowSize client) {
     for (const Rect& margin : m_geometry.MarginRects(client)) {
         if (!margin.IsEmpty()) {
-            windowAgent->FillRectangleI(kBackground, margin.x, margin.y, margin.width,
+            windowAgent->FillRectangleI(kMarginGrey, margin.x, margin.y, margin.width,
                                         margin.height);
         }
     }
     const RectF border = m_geometry.BorderRect();
-    windowAgent->DrawRectangle(kBorderColor, border.x, border.y, border.width, border.height);
+    windowAgent->DrawRectangle(kOpaqueBlack, border.x, border.y, border.width, border.height);
 }
 
 void ViewRenderer::ComposeDirtyRect() {

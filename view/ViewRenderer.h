@@ -27,10 +27,6 @@ struct PaintResult {
 // window, whatever the page size and the number of layers.
 class ViewRenderer {
 public:
-    static constexpr Color kBackground = MakeColor(255, 192, 192, 192);
-    static constexpr Color kPageColor = MakeColor(255, 255, 255, 255);
-    static constexpr Color kBorderColor = MakeColor(255, 0, 0, 0);
-
     ViewRenderer(Canvas& canvas, const ViewGeometry& geometry);
     ~ViewRenderer();
     ViewRenderer(const ViewRenderer&) = delete;

@@ -3,24 +3,12 @@
 #include <array>
 #include <optional>
 
-#include "canvas/PenState.h"
+#include "canvas/PagePoint.h"
 #include "raster/Rect.h"
+#include "view/core/WindowPoint.h"
+#include "view/core/WindowSize.h"
 
 namespace tv {
-
-// A point in the view's client area, in window pixels (device pixels, so that zoom 100 shows one
-// page pixel per screen pixel).
-struct WindowPoint {
-    int x = 0;
-    int y = 0;
-    bool operator==(const WindowPoint&) const = default;
-};
-
-struct WindowSize {
-    int width = 0;
-    int height = 0;
-    bool operator==(const WindowSize&) const = default;
-};
 
 // Where the page sits in the view: the move offset, the zoom and the page size, and the maths
 // that map between window pixels and page pixels. The scroll position is passed in, because the
