@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "raster/Color.h"
 #include "raster/DrawAgent.h"
 #include "raster/Rect.h"
 #include "raster/Surface.h"
