@@ -5,7 +5,7 @@
 
 #include "canvas/Canvas.h"
 #include "document/DocumentSettings.h"
-#include "document/SaveFormat.h"
+#include "document/SaveFormatTable.h"
 
 namespace tv {
 
