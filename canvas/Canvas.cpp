@@ -7,7 +7,6 @@
 #include "canvas/PageFileReader.h"
 #include "canvas/PageFileWriter.h"
 #include "canvas/PageGrower.h"
-#include "canvas/PageMessages.h"
 #include "canvas/Prompter.h"
 #include "raster/NamedColors.h"
 #include "raster/Surface.h"
@@ -15,8 +14,6 @@
 namespace tv {
 
 namespace {
-
-constexpr const char* kAddLayerFailed = "Add layer failed.";
 
 std::unique_ptr<DrawAgent> CreateLayerAgent(Surface* target) {
     auto agent = DrawAgent::Create(target);
@@ -80,12 +77,12 @@ void Canvas::DeleteAllLayers() {
 
 bool Canvas::AddLayer() {
     if (layerCount >= capacity) {
-        m_prompter.Tell(kAddLayerFailed);
+        m_prompter.TellFailure(Failure::AddLayer);
         return false;
     }
     auto layer = Layer::Create(referenceAgent, ToSize(pageWidth), ToSize(pageHeight));
     if (!layer) {
-        m_prompter.Tell(kAddLayerFailed);
+        m_prompter.TellFailure(Failure::AddLayer);
         return false;
     }
     auto pictureAgent = CreateLayerAgent(layer->GetPicture());
@@ -96,7 +93,7 @@ bool Canvas::AddLayer() {
         labelAgent->SetCompositingMode(CompositingMode::SourceOver);
     }
     if (!pictureAgent || !labelAgent) {
-        m_prompter.Tell(kAddLayerFailed);
+        m_prompter.TellFailure(Failure::AddLayer);
         return false;
     }
     layers[layerCount] = std::move(layer);
@@ -154,25 +151,11 @@ void Canvas::PushUndo(std::unique_ptr<UndoRecord> record) {
 
 bool Canvas::LoadPage(const std::string& path) { return PageFileReader::Load(*this, path); }
 
-bool Canvas::SavePage(const std::string& path, int format) {
-    static constexpr const char* kFlatMimeTypes[] = {"image/jpeg", "image/bmp", "image/png"};
-    if (format == 3) {
+bool Canvas::SavePage(const std::string& path, SaveFormat format) const {
+    if (format == SaveFormat::Layered) {
         return PageFileWriter::Save(*this, path);
     }
-    if (format < 0 || format > 2) {
-        return true;
-    }
-    ImageEncoder encoder = ImageEncoder::None;
-    GetEncoderClsid(kFlatMimeTypes[format], &encoder);
-    return SaveFlattened(path, encoder);
-}
-
-bool Canvas::SaveFlattened(const std::string& path, ImageEncoder encoder) const {
-    return FlatExporter::Save(*this, path, encoder);
-}
-
-int Canvas::GetEncoderClsid(const std::string& mime, ImageEncoder* encoder) const {
-    return ImageEncoders::Find(mime, encoder);
+    return FlatExporter::Save(*this, path, format);
 }
 
 bool Canvas::GrowPage(unsigned dw, unsigned dh) {
@@ -181,7 +164,7 @@ bool Canvas::GrowPage(unsigned dw, unsigned dh) {
     m_stroke.Release();
     std::vector<GrownPicture> grown;
     if (!PageGrower::Grow(*this, referenceAgent, dw, dh, &grown)) {
-        m_prompter.Tell(PageMessages::kGrowPageFailed);
+        m_prompter.TellFailure(Failure::GrowPage);
         return false;
     }
     pageWidth += dw;

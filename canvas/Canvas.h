@@ -8,7 +8,7 @@
 #include "canvas/PenState.h"
 #include "canvas/Stroke.h"
 #include "canvas/UndoHistory.h"
-#include "pagefile/ImageEncoders.h"
+#include "pagefile/SaveFormat.h"
 #include "raster/DrawAgent.h"
 #include "raster/Rect.h"
 
@@ -76,13 +76,10 @@ public:
     UndoHistory* GetUndoHistory() const { return undoHistory.get(); }
     void PushUndo(std::unique_ptr<UndoRecord> record);
 
-    // Files. Formats for SavePage: 0 flat JPEG, 1 flat BMP, 2 flat PNG, 3 the layered page file.
-    // LoadPage expects a reset canvas and recognises the format by the file's content.
+    // Files. LoadPage expects a reset canvas and recognises the format by the file's content;
+    // after a failed load the page has one empty layer. SavePage tells why it failed.
     bool LoadPage(const std::string& path);
-    bool SavePage(const std::string& path, int format);
-    bool SaveFlattened(const std::string& path, ImageEncoder encoder) const;
-    // The encoder for a MIME type and its index; -1 and *encoder untouched when there is none.
-    int GetEncoderClsid(const std::string& mime, ImageEncoder* encoder) const;
+    bool SavePage(const std::string& path, SaveFormat format) const;
 
     // Enlarges the page and every layer picture to the right and downwards, the old pixels at
     // the top-left. When the larger pictures cannot all be had, nothing changes and the failure

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "pagefile/ImageEncoders.h"
+#include "pagefile/SaveFormat.h"
 
 namespace tv {
 
@@ -11,17 +11,14 @@ class Canvas;
 class Surface;
 
 // The page as one picture: every layer, hidden ones too, composed over white from the back layer
-// to the front, saved with one encoder.
+// to the front, saved in one of the flat formats.
 class FlatExporter {
 public:
-    // Tells "Unable to save file." when there is no such encoder or the picture cannot be made or
-    // written; a file already at the path is then left as it was.
-    static bool Save(const Canvas& canvas, const std::string& path, ImageEncoder encoder);
+    // Tells "Unable to save file." when the format is not a flat one or the picture cannot be
+    // made or written; a file already at the path is then left as it was.
+    static bool Save(const Canvas& canvas, const std::string& path, SaveFormat format);
     // The composed picture (straight, opaque); nullptr when memory runs out.
     static std::unique_ptr<Surface> Flatten(const Canvas& canvas);
-
-private:
-    static bool Write(const Surface& image, const std::string& path, ImageEncoder encoder);
 };
 
 }  // namespace tv

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "canvas/Canvas.h"
-#include "canvas/PageMessages.h"
 #include "canvas/Prompter.h"
 #include "pagefile/BmpCodec.h"
 #include "pagefile/ImageFormat.h"
@@ -23,10 +22,31 @@ int LastLayer(const Canvas& canvas) { return static_cast<int>(canvas.GetLayerCou
 }  // namespace
 
 bool PageFileReader::Load(Canvas& canvas, const std::string& path) {
+    const unsigned width = canvas.GetPageWidth();
+    const unsigned height = canvas.GetPageHeight();
+    const bool loaded = LoadFile(canvas, path);
+    if (canvas.GetLayerCount() > 0) {
+        return loaded;
+    }
+    // A page always keeps a layer to paint on and to save. When the open failed, the page takes
+    // back the size it had before: the file gave nothing worth its size, the document still
+    // shows the old one, and the machine held a page of that size a moment ago. A file that
+    // opened without any layer (a layer count of 0) keeps its own size unless no layer of that
+    // size can be had.
+    if (loaded && canvas.AddLayer()) {
+        return true;
+    }
+    canvas.SetPageWidth(width);
+    canvas.SetPageHeight(height);
+    canvas.AddLayer();
+    return false;
+}
+
+bool PageFileReader::LoadFile(Canvas& canvas, const std::string& path) {
     canvas.SetCompositeStale(true);
     InputFile file;
     if (!file.Open(path)) {
-        canvas.GetPrompter().Tell(PageMessages::kLoadImageFailed);
+        canvas.GetPrompter().TellFailure(Failure::LoadImage);
         return false;
     }
     switch (DetectImageFormat(file)) {
@@ -44,10 +64,8 @@ bool PageFileReader::Load(Canvas& canvas, const std::string& path) {
     return Refuse(canvas);
 }
 
-// An unreadable file still leaves the page one empty layer to paint on.
 bool PageFileReader::Refuse(Canvas& canvas) {
-    canvas.GetPrompter().Tell(PageMessages::kUnableToOpen);
-    canvas.AddLayer();
+    canvas.GetPrompter().TellFailure(Failure::UnableToOpen);
     return false;
 }
 
@@ -77,7 +95,7 @@ bool PageFileReader::LoadTiff(Canvas& canvas, const InputFile& file) {
     if (const auto count = reader.GetLayerCount()) {
         return LoadLayers(canvas, reader, *count);
     }
-    canvas.GetPrompter().Tell(PageMessages::kNoLayerCount);
+    canvas.GetPrompter().TellFailure(Failure::NoLayerCount);
     return LoadPages(canvas, reader);
 }
 
@@ -123,12 +141,12 @@ bool PageFileReader::LoadLayers(Canvas& canvas, TiffPageReader& reader, std::int
     }
     for (const bool loaded : labelLoaded) {
         if (!loaded) {
-            canvas.GetPrompter().Tell(PageMessages::kLayerLabelFailed);
+            canvas.GetPrompter().TellFailure(Failure::LayerLabel);
             result = false;
         }
     }
     if (pictureFailed) {
-        canvas.GetPrompter().Tell(PageMessages::kLayerImagesFailed);
+        canvas.GetPrompter().TellFailure(Failure::LayerImages);
         result = false;
     }
     return result;
@@ -139,14 +157,14 @@ bool PageFileReader::LoadLayers(Canvas& canvas, TiffPageReader& reader, std::int
 bool PageFileReader::LoadPages(Canvas& canvas, TiffPageReader& reader) {
     do {
         if (!reader.CanDecodePage()) {
-            canvas.GetPrompter().Tell(PageMessages::kLayerImagesFailed);
+            canvas.GetPrompter().TellFailure(Failure::LayerImages);
             return false;
         }
         if (!canvas.AddLayer()) {
             return false;
         }
         if (!reader.DrawPage(*canvas.GetPictureAgent(LastLayer(canvas)))) {
-            canvas.GetPrompter().Tell(PageMessages::kLayerImagesFailed);
+            canvas.GetPrompter().TellFailure(Failure::LayerImages);
             return false;
         }
     } while (reader.NextPage());

@@ -12,12 +12,13 @@ class TiffPageReader;
 // Loads a file into a canvas that the caller has reset. The format is found from the file's
 // content: JPEG, BMP and PNG become one layer; a TIFF with the layer count tag gives that many
 // layers with their labels, one without it a layer per page. Every message names what went
-// wrong; the layers read before it stay.
+// wrong; the layers read before it stay. Whatever happens, the page ends with at least one layer.
 class PageFileReader {
 public:
     static bool Load(Canvas& canvas, const std::string& path);
 
 private:
+    static bool LoadFile(Canvas& canvas, const std::string& path);
     static bool Refuse(Canvas& canvas);
     static bool LoadFlat(Canvas& canvas, const InputFile& file, bool png, bool jpeg);
     static bool LoadTiff(Canvas& canvas, const InputFile& file);

@@ -4,16 +4,16 @@
 
 #include "canvas/Canvas.h"
 #include "cli/StderrPrompter.h"
-#include "document/SaveFormat.h"
-#include "pagefile/FileLimits.h"
+#include "document/SaveFormatTable.h"
 
 namespace tv {
 
 namespace {
 
 constexpr int kFailed = 1;
-// A file holds at most this many layers, each a picture and a label page.
-constexpr unsigned kLayerCapacity = FileLimits::kMaxPages / 2;
+// As many layers as the layer limit setting allows at its highest, so that every page the
+// program can save converts whole.
+constexpr unsigned kLayerCapacity = 999999;
 constexpr unsigned kPageSide = 1024;
 
 }  // namespace
@@ -27,7 +27,7 @@ int RunConvertCommand(const std::string& input, const std::string& output) {
         return kFailed;
     }
     const SaveFormat format = SaveFormatForExtension(FileExtension(output));
-    if (!canvas.SavePage(output, static_cast<int>(format))) {
+    if (!canvas.SavePage(output, format)) {
         std::fprintf(stderr, "%s: cannot save the file\n", output.c_str());
         return kFailed;
     }

@@ -8,7 +8,7 @@
 
 #include "cli/OutputFile.h"
 #include "cli/PamWriter.h"
-#include "document/SaveFormat.h"
+#include "document/SaveFormatTable.h"
 
 namespace tv {
 
@@ -109,7 +109,7 @@ bool ScriptRunner::SavePage(const ScriptLine& line) {
     const std::string name = slash == std::string::npos ? line.path : line.path.substr(slash + 1);
     const std::string staged = directory + "." + name.substr(0, 200) + ".staged-" +
                                std::to_string(::getpid()) + "-" + std::to_string(++m_stagedCount);
-    if (!m_canvas->SavePage(staged, static_cast<int>(format))) {
+    if (!m_canvas->SavePage(staged, format)) {
         m_engineFailed = true;
         return Fail(line, "cannot save " + line.path);
     }

@@ -15,7 +15,6 @@ constexpr const char* kSaveFirstQuestion = "Save current file first?";
 constexpr const char* kMergeQuestion = "Layered images will be merged. Continue save file?";
 constexpr const char* kIncreaseWidthQuestion = "Increase Page Width?";
 constexpr const char* kIncreaseHeightQuestion = "Increase Page Height?";
-constexpr const char* kOpenFailed = "Failed to open document.";
 
 unsigned NonNegative(int value) { return static_cast<unsigned>(std::max(value, 0)); }
 
@@ -111,12 +110,11 @@ bool CvellDoc::ExportFlattened(const std::string& path, SaveFormat format) {
     if (!m_prompter.AskYesNo(kMergeQuestion)) {
         return false;
     }
-    canvas.SavePage(path, static_cast<int>(format));
-    return true;
+    return canvas.SavePage(path, format);
 }
 
 bool CvellDoc::OnSaveDocument(const std::string& path) {
-    if (!canvas.SavePage(path, static_cast<int>(SaveFormat::Layered))) {
+    if (!canvas.SavePage(path, SaveFormat::Layered)) {
         return false;
     }
     SetModifiedFlag(false);
@@ -127,7 +125,7 @@ bool CvellDoc::OnSaveDocument(const std::string& path) {
 bool CvellDoc::CanReadFile(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     if (!file) {
-        m_prompter.Tell(kOpenFailed);
+        m_prompter.TellFailure(Failure::OpenDocument);
         return false;
     }
     return true;

@@ -6,7 +6,7 @@
 #include "canvas/Canvas.h"
 #include "document/DocumentSettings.h"
 #include "document/PageSize.h"
-#include "document/SaveFormat.h"
+#include "document/SaveFormatTable.h"
 
 namespace tv {
 

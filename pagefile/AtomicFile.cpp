@@ -66,6 +66,19 @@ void SyncDirectory(const std::string& directory) {
 
 AtomicFile::~AtomicFile() { Discard(); }
 
+bool AtomicFile::WriteWhole(const std::string& path, const void* bytes, std::size_t size) {
+    AtomicFile file;
+    if (!file.Begin(path)) {
+        return false;
+    }
+    std::FILE* stream = file.OpenStream();
+    if (!stream) {
+        return false;
+    }
+    const bool written = std::fwrite(bytes, 1, size, stream) == size;
+    return CloseStream(stream) && written && file.Commit();
+}
+
 bool AtomicFile::Begin(const std::string& path) {
     Discard();
     if (path.empty() || path.back() == '/') {

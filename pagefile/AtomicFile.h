@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 #include <string>
 
@@ -11,6 +12,9 @@ namespace tv {
 // a failed first save leaves nothing behind either.
 class AtomicFile {
 public:
+    // The whole file at once: true only when every byte is on disk under the path.
+    static bool WriteWhole(const std::string& path, const void* bytes, std::size_t size);
+
     AtomicFile() = default;
     ~AtomicFile();
     AtomicFile(const AtomicFile&) = delete;

@@ -2,31 +2,36 @@
 
 #include <cstdint>
 
+#include "raster/Surface.h"
+
 namespace tv {
 
-// What one file may ask of the reader. No real drawing comes near these, while a damaged or
-// hostile file that asks for more is refused before anything is allocated for it.
+// What one file may ask of the reader. Every bound follows from what the machine's memory and
+// the file's own size can back, never from a size below what this program writes: a page the
+// program saved always loads again, while a damaged or hostile file that asks for more than its
+// bytes can hold is refused before anything large is allocated for it.
 struct FileLimits {
-    // Widest and tallest page, as the largest page size the settings allow.
-    static constexpr std::int64_t kMaxPageSide = 999999;
-    // Most pixels of one page: 2^28, a picture of 1 GiB.
-    static constexpr std::int64_t kMaxPagePixels = std::int64_t{1} << 28;
-    // Most pages (directories) of one TIFF file that are looked at; later ones count as missing.
-    static constexpr int kMaxPages = 10000;
-    // Most tag entries in one TIFF directory.
+    // The smallest TIFF directory: a count, one entry and the next offset (BigTIFF's are larger).
+    // Directories of a sound file never overlap, so a file holds at most its size divided by this
+    // many pages.
+    static constexpr std::uint64_t kSmallestDirectory = 2 + 12 + 4;
+    // Most tag entries in one TIFF directory; this program writes fewer than twenty.
     static constexpr std::uint64_t kMaxTagsPerDirectory = 1000;
-    // Most bytes that the tags of one TIFF directory may hold outside the directory itself.
-    // Besides this bound, the total may not exceed the file's own size: tags that overlap to ask
-    // for more data than the file holds are a known way to make the decoder allocate gigabytes.
+    // Most bytes that the tags of one TIFF directory may hold outside the directory itself. The
+    // total may not exceed the file's own size either: tags that overlap to ask for more data
+    // than the file holds are a known way to make the decoder allocate gigabytes. This program's
+    // strip tables take about one byte in 32768 of a page, so only pages of terabytes reach it.
     static constexpr std::uint64_t kMaxTagBytesPerDirectory = std::uint64_t{512} << 20;
     // Most scans of a progressive JPEG; each scan makes the decoder pass over the whole image.
+    // This program writes baseline files, one scan each.
     static constexpr int kMaxJpegScans = 1000;
-    // Most memory the JPEG decoder may use for one image.
+    // Most memory the JPEG decoder may use for one image besides the picture itself. A baseline
+    // file needs a few rows; only progressive files need more.
     static constexpr long kMaxJpegMemory = 1536L << 20;
 
+    // A page that the machine could hold in memory.
     static bool IsPageSizeAllowed(std::int64_t width, std::int64_t height) {
-        return width > 0 && height > 0 && width <= kMaxPageSide && height <= kMaxPageSide &&
-               width * height <= kMaxPagePixels;
+        return Surface::IsSizePossible(width, height);
     }
 };
 

@@ -34,7 +34,9 @@ bool ReadHeader(PngJob* job) {
         return false;
     }
     png_init_io(job->png, job->stream);
-    png_set_user_limits(job->png, FileLimits::kMaxPageSide, FileLimits::kMaxPageSide);
+    // libpng's own default refuses sides above a million, below pages this program makes; the
+    // size is checked against memory once the header is read.
+    png_set_user_limits(job->png, PNG_UINT_31_MAX, PNG_UINT_31_MAX);
     png_read_info(job->png, job->info);
     int depth = 0;
     int colorType = 0;

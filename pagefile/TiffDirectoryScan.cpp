@@ -79,7 +79,6 @@ public:
         return true;
     }
 
-    bool IsBig() const { return m_big; }
     std::uint64_t FileSize() const { return m_file.Size(); }
     std::size_t CountSize() const { return m_big ? 8 : 2; }
     std::size_t EntrySize() const { return m_big ? 20 : 12; }
@@ -121,8 +120,10 @@ bool TiffDirectoryScan::Scan(const InputFile& file) {
     if (!reader.ReadHeader(&offset)) {
         return false;
     }
+    const std::uint64_t mostPages = file.Size() / FileLimits::kSmallestDirectory;
     std::unordered_set<std::uint64_t> seen;
-    while (offset != 0 && m_pageCount < FileLimits::kMaxPages && seen.insert(offset).second) {
+    while (offset != 0 && static_cast<std::uint64_t>(m_pageCount) < mostPages &&
+           seen.insert(offset).second) {
         std::uint64_t next = 0;
         if (!ScanDirectory(reader, offset, &next, m_pageCount == 0)) {
             break;

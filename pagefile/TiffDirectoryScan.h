@@ -11,7 +11,8 @@ class InputFile;
 // before libtiff sees the file. It counts the pages, finds the layer count tag of the first page,
 // and refuses directories whose tags would make libtiff allocate more than the file can hold.
 // The chain ends at the first directory that lies outside the file, repeats an earlier one
-// (a loop), breaks a limit of FileLimits, or at FileLimits::kMaxPages.
+// (a loop), breaks a limit of FileLimits, or once there are more pages than directories fit in
+// the file.
 class TiffDirectoryScan {
 public:
     // False when the header is not TIFF or the first directory is unusable.

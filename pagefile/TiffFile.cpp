@@ -9,8 +9,9 @@ namespace tv {
 
 namespace {
 
-// The largest block libtiff may allocate at once: one strip of the largest page at 16 bits per
-// sample and four samples.
+// The largest block libtiff may allocate at once. This program's own strips hold about 256 KiB
+// (or one row of a wider page), far below it; only a foreign page stored as a few huge strips
+// or tiles reaches it, and is refused.
 constexpr tmsize_t kMaxSingleAllocation = tmsize_t{2} << 30;
 
 TIFFExtendProc g_parentExtender = nullptr;

@@ -59,6 +59,26 @@ int BandRows(int unit, int width, int height) {
     return static_cast<int>(std::min<std::int64_t>(units * unit, height));
 }
 
+// The most bytes that one stored byte can decode to, for the compressions where that is
+// bounded; 0 where it is not. Deflate's longest match of 258 bytes takes two bits at the least;
+// LZW's codes of 9 to 12 bits each grow the table by one string one byte longer than the last,
+// which caps its ratio near 1400; PackBits repeats one byte 128 times for two.
+std::uint64_t MostExpansion(std::uint16_t compression) {
+    switch (compression) {
+        case COMPRESSION_NONE:
+            return 1;
+        case COMPRESSION_PACKBITS:
+            return 64;
+        case COMPRESSION_LZW:
+            return 2048;
+        case COMPRESSION_ADOBE_DEFLATE:
+        case COMPRESSION_DEFLATE:
+            return 1032;
+        default:
+            return 0;
+    }
+}
+
 void DrawBand(DrawAgent& target, const Surface& band, int y, int rows) {
     target.DrawImagePointRect(band, 0, y, Rect{0, 0, band.Width(), rows});
 }
@@ -94,18 +114,35 @@ bool TiffPageDecoder::IsOwnLayout() const {
 }
 
 // Every strip or tile must lie inside the file: libtiff would otherwise try to read or allocate
-// what a damaged byte count claims.
+// what a damaged byte count claims. Where the compression bounds how far its bytes expand, they
+// must also be enough for the pixels the unit claims, so that a page far larger than its data
+// is refused before a page-size picture is made for it.
 bool TiffPageDecoder::DataInsideFile() const {
     TIFF* tiff = m_file.Handle();
-    const tstrile_t count = TIFFIsTiled(tiff) ? TIFFNumberOfTiles(tiff) : TIFFNumberOfStrips(tiff);
+    const bool tiled = TIFFIsTiled(tiff);
+    const tstrile_t count = tiled ? TIFFNumberOfTiles(tiff) : TIFFNumberOfStrips(tiff);
     if (count == 0) {
         return false;
     }
+    const std::uint64_t expansion = MostExpansion(FieldOrDefault(tiff, TIFFTAG_COMPRESSION));
+    const std::uint32_t height = SizeOf(tiff).height;
+    const int stripRows = UnitRows(tiff, static_cast<int>(height));
+    const tstrile_t stripsPerPlane = (height + stripRows - 1) / stripRows;
     for (tstrile_t i = 0; i < count; ++i) {
         int error = 0;
         const std::uint64_t offset = TIFFGetStrileOffsetWithErr(tiff, i, &error);
         const std::uint64_t bytes = TIFFGetStrileByteCountWithErr(tiff, i, &error);
         if (error || offset > m_fileSize || bytes > m_fileSize - offset) {
+            return false;
+        }
+        if (expansion == 0) {
+            continue;
+        }
+        const std::uint32_t firstRow = (i % stripsPerPlane) * static_cast<std::uint32_t>(stripRows);
+        const std::uint64_t decoded =
+            tiled ? TIFFTileSize64(tiff)
+                  : TIFFVStripSize64(tiff, std::min<std::uint32_t>(stripRows, height - firstRow));
+        if (decoded == 0 || decoded / expansion > bytes) {
             return false;
         }
     }

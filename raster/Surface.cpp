@@ -27,25 +27,13 @@ std::uint64_t PhysicalMemoryBytes() {
     return count * size;
 }
 
-// Zeroed pixels, or null. A picture larger than the machine's memory is refused before asking:
-// an allocator may grant it lazily and leave the process to be killed when it is touched, and
-// a sanitizing allocator would abort instead of returning null. calloc leaves untouched pages
-// of a large picture unbacked.
+// Zeroed pixels, or null. calloc leaves untouched pages of a large picture unbacked.
 std::uint32_t* AllocatePixels(int width, int height) {
-    if (width <= 0 || height <= 0) {
+    if (!Surface::IsSizePossible(width, height)) {
         return nullptr;
     }
-    // Both factors are below 2^31, so the product of three fits in 64 bits.
-    const std::uint64_t count =
-        static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height);
-    const std::uint64_t bytes = count * sizeof(std::uint32_t);
-    if (bytes > std::numeric_limits<std::size_t>::max() ||
-        bytes > static_cast<std::uint64_t>(std::numeric_limits<std::ptrdiff_t>::max()) ||
-        bytes > PhysicalMemoryBytes()) {
-        return nullptr;
-    }
-    return static_cast<std::uint32_t*>(
-        std::calloc(static_cast<std::size_t>(count), sizeof(std::uint32_t)));
+    return static_cast<std::uint32_t*>(std::calloc(
+        static_cast<std::size_t>(width) * static_cast<std::size_t>(height), sizeof(std::uint32_t)));
 }
 
 }  // namespace
@@ -54,6 +42,22 @@ Surface::Surface(int width, int height, PixelFormat format, std::uint32_t* pixel
     : m_width(width), m_height(height), m_format(format), m_pixels(pixels) {}
 
 Surface::~Surface() { std::free(m_pixels); }
+
+// A picture larger than the machine's memory is refused before asking: an allocator may grant it
+// lazily and leave the process to be killed when it is touched, and a sanitizing allocator would
+// abort instead of returning null.
+bool Surface::IsSizePossible(std::int64_t width, std::int64_t height) {
+    constexpr std::int64_t kLargestSide = std::numeric_limits<int>::max();
+    if (width <= 0 || height <= 0 || width > kLargestSide || height > kLargestSide) {
+        return false;
+    }
+    // Both sides are below 2^31, so the byte count fits in 64 bits.
+    const std::uint64_t bytes =
+        static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) * 4;
+    return bytes <= std::numeric_limits<std::size_t>::max() &&
+           bytes <= static_cast<std::uint64_t>(std::numeric_limits<std::ptrdiff_t>::max()) &&
+           bytes <= PhysicalMemoryBytes();
+}
 
 std::unique_ptr<Surface> Surface::Create(int width, int height, PixelFormat format) {
     std::uint32_t* pixels = AllocatePixels(width, height);

@@ -40,6 +40,9 @@ public:
     // No surface (nullptr) when the size is 0 or negative, when its byte count overflows or
     // exceeds the memory this machine has, or when the memory cannot be had. Pixels start at 0.
     static std::unique_ptr<Surface> Create(int width, int height, PixelFormat format);
+    // Whether Create would try to allocate a surface of this size: both sides from 1 to the
+    // largest int, and its bytes within the machine's physical memory.
+    static bool IsSizePossible(std::int64_t width, std::int64_t height);
 
     // A working picture (premultiplied, all transparent). The reference agent would lend its
     // resolution; every surface here has the same fixed resolution, so it may be null.

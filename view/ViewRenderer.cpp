@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "canvas/Canvas.h"
+#include "pagefile/Failure.h"
 #include "raster/NamedColors.h"
 #include "resources/ResourceIds.h"
 #include "view/RenderHost.h"
@@ -13,12 +14,12 @@ namespace tv {
 
 namespace {
 
-constexpr const char* kWindowAgentFailed = "Failed to create graphic drawing context.";
-constexpr const char* kLayerFailed = "Failed to create layer.";
-constexpr const char* kUndoImageFailed = "Failed to create undo image.";
-constexpr const char* kUndoAgentFailed = "Failed to create undo draw agent.";
-constexpr const char* kOutputImageFailed = "Failed to create output image.";
-constexpr const char* kOutputAgentFailed = "Failed to create output draw agent.";
+constexpr const char* kWindowAgentFailed = FailureText(Failure::WindowAgent);
+constexpr const char* kLayerFailed = FailureText(Failure::CreateLayer);
+constexpr const char* kUndoImageFailed = FailureText(Failure::UndoImage);
+constexpr const char* kUndoAgentFailed = FailureText(Failure::UndoAgent);
+constexpr const char* kOutputImageFailed = FailureText(Failure::OutputImage);
+constexpr const char* kOutputAgentFailed = FailureText(Failure::OutputAgent);
 
 bool Contains(const Rect& outer, const Rect& inner) {
     return !outer.IsEmpty() && inner.x >= outer.x && inner.y >= outer.y &&

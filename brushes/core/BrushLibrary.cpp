@@ -1,7 +1,6 @@
 #include "brushes/core/BrushLibrary.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 
 #include "brushes/core/BrushArchiveWriter.h"
@@ -28,21 +27,6 @@ FileRead ReadFileHead(const std::string& path, std::size_t limit,
     }
     bytes.resize(static_cast<std::size_t>(std::min<std::uint64_t>(file.Size(), limit)));
     return file.ReadAt(0, bytes.data(), bytes.size()) ? FileRead::Read : FileRead::Failed;
-}
-
-// The new content goes to a file beside the old one that replaces it only once complete, so that
-// a failed or interrupted save never leaves the library truncated.
-bool ReplaceFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-    AtomicFile file;
-    if (!file.Begin(path)) {
-        return false;
-    }
-    std::FILE* stream = file.OpenStream();
-    if (stream == nullptr) {
-        return false;
-    }
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), stream) == bytes.size();
-    return AtomicFile::CloseStream(stream) && written && file.Commit();
 }
 
 }  // namespace
@@ -96,7 +80,10 @@ BrushLoadResult BrushLibrary::LoadCustomBrushes(Prompter& prompter) {
 }
 
 bool BrushLibrary::SaveCustomBrushes(Prompter& prompter) const {
-    if (!ReplaceFile(customBrushFileName, WriteCustomBrushes())) {
+    // The new content replaces the old file only once complete, so that a failed or interrupted
+    // save never leaves the library truncated.
+    const std::vector<std::uint8_t> bytes = WriteCustomBrushes();
+    if (!AtomicFile::WriteWhole(customBrushFileName, bytes.data(), bytes.size())) {
         prompter.Tell(kCantSaveMessage);
         return false;
     }

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "document/SaveFormat.h"
+#include "document/SaveFormatTable.h"
 
 namespace tv {
 namespace {

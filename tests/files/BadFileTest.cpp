@@ -197,12 +197,20 @@ INSTANTIATE_TEST_SUITE_P(
                 1},
         BadCase{"FourBillionHeight", [] { return OnePage(1, 0xFFFFFFFFu, 8, 16); }, false, kRefused,
                 1},
-        BadCase{"TooManyPixels", [] { return OnePage(60000, 60000, 8, 16); }, false, kRefused, 1},
+        BadCase{"MorePixelsThanAnyMemory", [] { return OnePage(0x7FFFFFFFu, 0x7FFFFFFFu, 8, 16); },
+                false, kRefused, 1},
+        // Fits in memory, but 16 stored bytes cannot hold the 1.6 GB it claims: refused before
+        // the picture is made.
+        BadCase{"FarMorePixelsThanData",
+                [] { return OnePage(20000, 20000, 8, 16); },
+                false,
+                {kNoCount, kImagesFailed},
+                1},
         BadCase{"StripPastTheEnd",
                 [] { return OnePage(2, 2, 100000, 16); },
                 false,
                 {kNoCount, kImagesFailed},
-                0},
+                1},
         // libtiff sees that the byte count is bogus and works it out from the page size.
         BadCase{"StripLongerThanTheFile",
                 [] { return OnePage(2, 2, 8, 0x7FFFFFFF); },
@@ -213,7 +221,7 @@ INSTANTIATE_TEST_SUITE_P(
                 [] { return OnePage(2, 2, 8, 16, 12345); },
                 false,
                 {kNoCount, kImagesFailed},
-                0},
+                1},
         BadCase{"GarbageLzwStrip", GarbageLzw, false, {kNoCount, kImagesFailed}, 1},
         BadCase{"DirectoryLoop", [] { return Looping(false); }, true, {kNoCount}, 2},
         BadCase{"DirectoryPointingAtItself", [] { return Looping(true); }, true, {kNoCount}, 1},
@@ -225,17 +233,17 @@ INSTANTIATE_TEST_SUITE_P(
                 [] { return WithTag(TiffBuilder::kSlong, 1, TiffBuilder::Le32(0xFFFFFFFBu)); },
                 true,
                 {},
-                0},
+                1},
         BadCase{"TagAboveSignedRange",
                 [] { return WithTag(TiffBuilder::kLong, 1, TiffBuilder::Le32(0x80000000u)); },
                 true,
                 {},
-                0},
+                1},
         BadCase{"TagZero",
                 [] { return WithTag(TiffBuilder::kLong, 1, TiffBuilder::Le32(0)); },
                 true,
                 {},
-                0},
+                1},
         BadCase{"TagHugeOverTwoPages",
                 [] { return WithTag(TiffBuilder::kLong, 1, TiffBuilder::Le32(2147483647u)); },
                 false,
@@ -298,7 +306,56 @@ TEST(BadFileTest, MissingFileDirectoryOrPipeCannotBeLoaded) {
         canvas.Init(64, 48, kCapacity, 5);
         EXPECT_FALSE(canvas.LoadPage(path)) << path;
         EXPECT_EQ(prompter.Texts(), Texts{kLoadFailed}) << path;
-        EXPECT_EQ(canvas.GetLayerCount(), 0u) << path;
+        EXPECT_EQ(canvas.GetLayerCount(), 1u) << path;
+        EXPECT_EQ(canvas.GetPageWidth(), 64u) << path;
+    }
+}
+
+// Whatever made the open fail, the page is left valid: one empty layer at the size it had before
+// the open, which can be painted on and saved like any new page.
+TEST(BadFileTest, FailedOpenLeavesOneEmptyLayerThatSaves) {
+    TempDir dir;
+    const struct {
+        const char* name;
+        Bytes bytes;
+    } cases[] = {
+        {"first-page-undecodable.tif",
+         [] {
+             TiffBuilder builder;
+             builder.AddData(Pixels(16, 99));
+             builder.AddRgbaPage(2, 2, 8, 16, 12345);
+             builder.AddEntry(0, kLayerCountTag, TiffBuilder::kLong, 1, TiffBuilder::Le32(1));
+             return builder.Build();
+         }()},
+        {"first-page-undecodable-untagged.tif", OnePage(2, 2, 8, 16, 12345)},
+        {"picture.gif", Bytes{'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0}},
+        {"cut-short.png", Bytes{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0}},
+    };
+    for (const auto& c : cases) {
+        const std::string path = dir.File(c.name);
+        WriteBytes(path, c.bytes);
+        ScriptedPrompter prompter;
+        Canvas canvas(prompter);
+        canvas.Init(64, 48, kCapacity, 5);
+        EXPECT_FALSE(canvas.LoadPage(path)) << c.name;
+        ASSERT_EQ(canvas.GetLayerCount(), 1u) << c.name;
+        EXPECT_EQ(canvas.GetPageWidth(), 64u) << c.name;
+        EXPECT_EQ(canvas.GetPageHeight(), 48u) << c.name;
+        const Surface& picture = *canvas.GetLayer(0)->GetPicture();
+        EXPECT_EQ(picture.Width(), 64) << c.name;
+        EXPECT_EQ(picture.Height(), 48) << c.name;
+        EXPECT_EQ(picture.ScanLine(47)[63], 0u) << c.name;
+        EXPECT_EQ(canvas.GetLayer(0)->GetLabel()->ScanLine(30)[90], MakeColor(255, 255, 255, 255))
+            << c.name;
+
+        const std::string saved = dir.File(std::string("saved-") + c.name + ".tif");
+        ASSERT_TRUE(canvas.SavePage(saved, SaveFormat::Layered)) << c.name;
+        ScriptedPrompter readerPrompter;
+        Canvas reader(readerPrompter);
+        reader.Init(10, 10, kCapacity, 5);
+        EXPECT_TRUE(reader.LoadPage(saved)) << c.name;
+        EXPECT_EQ(reader.GetLayerCount(), 1u) << c.name;
+        EXPECT_EQ(reader.GetPageWidth(), 64u) << c.name;
     }
 }
 
@@ -368,7 +425,7 @@ TEST(BadFileTest, TruncatedAndCorruptedPageFilesFailCleanly) {
         FillPremultiplied(*page.GetLayer(i)->GetPicture(), 3 + i);
     }
     const std::string path = dir.File("page.tif");
-    ASSERT_TRUE(page.SavePage(path, 3));
+    ASSERT_TRUE(page.SavePage(path, SaveFormat::Layered));
     const Bytes whole = ReadBytes(path);
     const std::set<std::string> allowed = {kUnable, kNoCount, kImagesFailed, kLabelFailed,
                                            kAddFailed};
@@ -407,18 +464,19 @@ TEST(BadFileTest, TruncatedFlatFilesAreRefused) {
     page.Init(50, 40, kCapacity, 5);
     ASSERT_TRUE(page.AddLayer());
     FillPremultiplied(*page.GetLayer(0)->GetPicture(), 8);
-    for (int format = 0; format < 3; ++format) {
-        const std::string path = dir.File("flat" + std::to_string(format));
+    for (const SaveFormat format :
+         {SaveFormat::FlatJpeg, SaveFormat::FlatBmp, SaveFormat::FlatPng}) {
+        const std::string path = dir.File("flat" + std::to_string(static_cast<int>(format)));
         ASSERT_TRUE(page.SavePage(path, format));
         const Bytes whole = ReadBytes(path);
         WriteBytes(path, Bytes(whole.begin(), whole.begin() + whole.size() / 2));
         ScriptedPrompter prompter;
         Canvas canvas(prompter);
         canvas.Init(64, 48, kCapacity, 5);
-        EXPECT_FALSE(canvas.LoadPage(path)) << format;
-        EXPECT_EQ(prompter.Texts(), kRefused) << format;
-        EXPECT_EQ(canvas.GetLayerCount(), 1u) << format;
-        EXPECT_EQ(canvas.GetPageWidth(), 64u) << format;
+        EXPECT_FALSE(canvas.LoadPage(path)) << static_cast<int>(format);
+        EXPECT_EQ(prompter.Texts(), kRefused) << static_cast<int>(format);
+        EXPECT_EQ(canvas.GetLayerCount(), 1u) << static_cast<int>(format);
+        EXPECT_EQ(canvas.GetPageWidth(), 64u) << static_cast<int>(format);
     }
 }
 

@@ -49,7 +49,7 @@ protected:
 // The extension of the output name picks the format exactly as Save As does.
 TEST_F(BatchToolTest, ConvertWritesTheFormatOfTheOutputExtension) {
     const std::string input = dir.File("page.tif");
-    ASSERT_TRUE(page.SavePage(input, 3));
+    ASSERT_TRUE(page.SavePage(input, SaveFormat::Layered));
     const std::string tiff = "II*";
     const std::string jpeg = "\xFF\xD8\xFF";
     const std::string png = "\x89PN";
@@ -71,7 +71,7 @@ TEST_F(BatchToolTest, ConvertWritesTheFormatOfTheOutputExtension) {
 
 TEST_F(BatchToolTest, ConvertKeepsTheLayersOfAPageFile) {
     const std::string input = dir.File("page.tif");
-    ASSERT_TRUE(page.SavePage(input, 3));
+    ASSERT_TRUE(page.SavePage(input, SaveFormat::Layered));
     const std::string output = dir.File("copy.tif");
     const ToolRun run = Tool("convert " + Quote(input) + " " + Quote(output));
     ASSERT_EQ(run.exitCode, 0) << run.errors;
@@ -88,7 +88,7 @@ TEST_F(BatchToolTest, ConvertKeepsTheLayersOfAPageFile) {
 
 TEST_F(BatchToolTest, ConvertFlattensIntoAPicture) {
     const std::string input = dir.File("page.tif");
-    ASSERT_TRUE(page.SavePage(input, 3));
+    ASSERT_TRUE(page.SavePage(input, SaveFormat::Layered));
     const std::string output = dir.File("flat.png");
     ASSERT_EQ(Tool("convert " + Quote(input) + " " + Quote(output)).exitCode, 0);
     ScriptedPrompter prompter;
@@ -110,7 +110,7 @@ TEST_F(BatchToolTest, FailedOpenOrSaveExitsWithTheMessage) {
     EXPECT_NE(run.errors.find("Load image failed.\n"), std::string::npos) << run.errors;
 
     const std::string input = dir.File("page.tif");
-    ASSERT_TRUE(page.SavePage(input, 3));
+    ASSERT_TRUE(page.SavePage(input, SaveFormat::Layered));
     run = Tool("convert " + Quote(input) + " " + Quote(dir.File("missing/out.tif")));
     EXPECT_NE(run.exitCode, 0);
     EXPECT_NE(run.errors.find("Unable to save file.\n"), std::string::npos) << run.errors;
@@ -120,7 +120,7 @@ TEST_F(BatchToolTest, FailedOpenOrSaveExitsWithTheMessage) {
 // A script opens a file, grows the page, paints on it and saves it in two formats.
 TEST_F(BatchToolTest, ScriptOpensGrowsAndSaves) {
     const std::string input = dir.File("page.tif");
-    ASSERT_TRUE(page.SavePage(input, 3));
+    ASSERT_TRUE(page.SavePage(input, SaveFormat::Layered));
     const std::string script = dir.File("grow.tvs");
     const std::string text = "open " + input + "\ngrow 300 0\ngrow 0 5\nlayer\nsave " +
                              dir.File("grown.tif") + "\nsave " + dir.File("grown.bmp") + "\n";

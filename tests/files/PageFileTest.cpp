@@ -78,7 +78,7 @@ TEST_P(LayeredRoundTrip, LoadsBackTheSameLayersAndLabels) {
     TempDir dir;
     Page page(param.width, param.height, param.layers, 7);
     const std::string path = dir.File("page.tif");
-    ASSERT_TRUE(page.canvas.SavePage(path, 3));
+    ASSERT_TRUE(page.canvas.SavePage(path, SaveFormat::Layered));
     EXPECT_TRUE(page.prompter.Texts().empty());
 
     Target target;
@@ -101,10 +101,10 @@ TEST(LayeredFileTest, ResaveReplacesTheFileAndKeepsItsPermissions) {
     TempDir dir;
     const std::string path = dir.File("page.tif");
     Page first(20, 10, 1, 1);
-    ASSERT_TRUE(first.canvas.SavePage(path, 3));
+    ASSERT_TRUE(first.canvas.SavePage(path, SaveFormat::Layered));
     ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
     Page second(30, 15, 2, 2);
-    ASSERT_TRUE(second.canvas.SavePage(path, 3));
+    ASSERT_TRUE(second.canvas.SavePage(path, SaveFormat::Layered));
     struct stat info {};
     ASSERT_EQ(::stat(path.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0640u);
@@ -122,7 +122,7 @@ TEST(LayeredFileTest, TiffinfoListsTwoPagesPerLayerAndTheTagOnTheFirst) {
     TempDir dir;
     Page page(33, 17, 3, 3);
     const std::string path = dir.File("page.tif");
-    ASSERT_TRUE(page.canvas.SavePage(path, 3));
+    ASSERT_TRUE(page.canvas.SavePage(path, SaveFormat::Layered));
     std::string info;
     ASSERT_EQ(RunCommand("tiffinfo " + Quote(path) + " 2>&1", &info), 0) << info;
     std::vector<std::string> directories;
@@ -156,7 +156,7 @@ TEST(LayeredFileTest, ImageMagickReadsEveryPageWithItsColoursAndAlpha) {
     TempDir dir;
     Page page(29, 13, 2, 11);
     const std::string path = dir.File("page.tif");
-    ASSERT_TRUE(page.canvas.SavePage(path, 3));
+    ASSERT_TRUE(page.canvas.SavePage(path, SaveFormat::Layered));
     for (int p = 0; p < 4; ++p) {
         const Layer& layer = *page.canvas.GetLayer(p % 2);
         const Surface& surface = p < 2 ? *layer.GetPicture() : *layer.GetLabel();
@@ -184,7 +184,7 @@ TEST(LayeredFileTest, EveryPremultipliedValueSurvivesTheStraightForm) {
         }
     }
     const std::string path = dir.File("all.tif");
-    ASSERT_TRUE(page.canvas.SavePage(path, 3));
+    ASSERT_TRUE(page.canvas.SavePage(path, SaveFormat::Layered));
     Target target;
     ASSERT_TRUE(target.canvas.LoadPage(path));
     EXPECT_EQ(CompareRaw(*target.canvas.GetLayer(0)->GetPicture(), picture), "");
@@ -235,7 +235,7 @@ TEST(FlatExportTest, TransparentPageExportsWhite) {
     Page page(12, 9, 0, 0);
     ASSERT_TRUE(page.canvas.AddLayer());
     const std::string path = dir.File("white.png");
-    ASSERT_TRUE(page.canvas.SavePage(path, 2));
+    ASSERT_TRUE(page.canvas.SavePage(path, SaveFormat::FlatPng));
     Target target;
     ASSERT_TRUE(target.canvas.LoadPage(path));
     const Surface& picture = *target.canvas.GetLayer(0)->GetPicture();
@@ -248,7 +248,7 @@ TEST(FlatExportTest, TransparentPageExportsWhite) {
 
 struct FlatCase {
     const char* name;
-    int format;
+    SaveFormat format;
     const char* file;
     // Largest channel difference allowed: lossless formats must match exactly.
     int tolerance;
@@ -306,9 +306,9 @@ TEST_P(FlatExport, HoldsTheFlattenedPage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, FlatExport,
-                         ::testing::Values(FlatCase{"Jpeg", 0, "flat.jpg", 24},
-                                           FlatCase{"Bmp", 1, "flat.bmp", 0},
-                                           FlatCase{"Png", 2, "flat.png", 0}),
+                         ::testing::Values(FlatCase{"Jpeg", SaveFormat::FlatJpeg, "flat.jpg", 24},
+                                           FlatCase{"Bmp", SaveFormat::FlatBmp, "flat.bmp", 0},
+                                           FlatCase{"Png", SaveFormat::FlatPng, "flat.png", 0}),
                          [](const auto& param) { return std::string(param.param.name); });
 
 // The format is in the bytes: a PNG named .jpg is read as a PNG.
@@ -316,7 +316,7 @@ TEST(FlatExportTest, LoadingGoesByContentNotByName) {
     TempDir dir;
     Page page(10, 8, 1, 4);
     const std::string png = dir.File("picture.png");
-    ASSERT_TRUE(page.canvas.SavePage(png, 2));
+    ASSERT_TRUE(page.canvas.SavePage(png, SaveFormat::FlatPng));
     const std::string misnamed = dir.File("picture.jpg");
     ASSERT_EQ(std::rename(png.c_str(), misnamed.c_str()), 0);
     Target target;
@@ -326,58 +326,78 @@ TEST(FlatExportTest, LoadingGoesByContentNotByName) {
         "");
 }
 
-TEST(EncoderTest, EncodersAreFoundByExactMimeType) {
-    ScriptedPrompter prompter;
-    Canvas canvas(prompter);
-    const struct {
-        const char* mime;
-        ImageEncoder encoder;
-    } known[] = {{"image/jpeg", ImageEncoder::Jpeg},
-                 {"image/bmp", ImageEncoder::Bmp},
-                 {"image/png", ImageEncoder::Png},
-                 {"image/tiff", ImageEncoder::Tiff}};
-    for (const auto& entry : known) {
-        ImageEncoder found = ImageEncoder::None;
-        EXPECT_GE(canvas.GetEncoderClsid(entry.mime, &found), 0) << entry.mime;
-        EXPECT_EQ(found, entry.encoder) << entry.mime;
-    }
-    for (const char* unknown : {"image/gif", "image/PNG", "image/png ", ""}) {
-        ImageEncoder untouched = ImageEncoder::Png;
-        EXPECT_EQ(canvas.GetEncoderClsid(unknown, &untouched), -1) << unknown;
-        EXPECT_EQ(untouched, ImageEncoder::Png) << unknown;
-    }
-}
-
-TEST(EncoderTest, SavingWithoutAnEncoderFailsAndWritesNothing) {
+// A format the program does not know is a failure, told like any other save that writes nothing.
+TEST(SaveFormatTest, UnknownFormatFailsAndWritesNothing) {
     TempDir dir;
     Page page(10, 8, 1, 4);
-    EXPECT_FALSE(page.canvas.SaveFlattened(dir.File("x.gif"), ImageEncoder::None));
+    EXPECT_FALSE(page.canvas.SavePage(dir.File("x.tif"), static_cast<SaveFormat>(4)));
     EXPECT_EQ(page.prompter.Texts(), std::vector<std::string>{"Unable to save file."});
     EXPECT_TRUE(dir.Entries().empty());
 }
 
-TEST(EncoderTest, FlatTiffIsOnePageWithoutLayerCount) {
-    TempDir dir;
-    Page page(10, 8, 2, 4);
-    const std::string path = dir.File("flat.tif");
-    ASSERT_TRUE(page.canvas.SaveFlattened(path, ImageEncoder::Tiff));
-    Target target;
-    ASSERT_TRUE(target.canvas.LoadPage(path));
-    EXPECT_EQ(target.prompter.Texts(),
-              std::vector<std::string>{"Loading images without number of layer attribute."});
-    ASSERT_EQ(target.canvas.GetLayerCount(), 1u);
-    EXPECT_EQ(
-        CompareRaw(*target.canvas.GetLayer(0)->GetPicture(), *FlatExporter::Flatten(page.canvas)),
-        "");
-}
-
-TEST(EncoderTest, UnknownFormatCodeWritesNothing) {
-    TempDir dir;
-    Page page(10, 8, 1, 4);
-    EXPECT_TRUE(page.canvas.SavePage(dir.File("x.tif"), 4));
-    EXPECT_TRUE(page.prompter.Texts().empty());
-    EXPECT_TRUE(dir.Entries().empty());
-}
-
 }  // namespace
+// Pages at the edges of what the program makes must load again: limits of the reader come from
+// the file and the machine, never from sizes below those of the writer.
+struct LargePageCase {
+    const char* name;
+    unsigned width;
+    unsigned height;
+    int layers;
+    // Pixels added to the width by growing the page after the layers were made.
+    unsigned grownBy;
+};
+
+class LargePage : public ::testing::TestWithParam<LargePageCase> {};
+
+TEST_P(LargePage, SavedPageLoadsWhole) {
+    const LargePageCase& param = GetParam();
+    TempDir dir;
+    ScriptedPrompter prompter;
+    Canvas canvas(prompter);
+    canvas.Init(param.width, param.height, static_cast<unsigned>(param.layers), 0);
+    for (int i = 0; i < param.layers; ++i) {
+        ASSERT_TRUE(canvas.AddLayer()) << i;
+        // Each label carries its layer's number, so that a label read from the wrong page or not
+        // at all shows.
+        canvas.GetLayer(i)->GetLabel()->ScanLine(0)[0] = MakeColor(255, i & 0xFF, i >> 8, 7);
+    }
+    ASSERT_TRUE(canvas.GrowPage(param.grownBy, 0));
+    const int width = static_cast<int>(canvas.GetPageWidth());
+    const int height = static_cast<int>(canvas.GetPageHeight());
+    const int last = param.layers - 1;
+    Surface& back = *canvas.GetLayer(last)->GetPicture();
+    back.ScanLine(height - 1)[width - 1] = Premultiply(MakeColor(200, 10, 20, 30));
+    back.ScanLine(0)[0] = Premultiply(MakeColor(255, 1, 2, 3));
+    const std::string path = dir.File("large.tif");
+    ASSERT_TRUE(canvas.SavePage(path, SaveFormat::Layered));
+
+    ScriptedPrompter readerPrompter;
+    Canvas reader(readerPrompter);
+    reader.Init(64, 48, static_cast<unsigned>(param.layers), 0);
+    EXPECT_TRUE(reader.LoadPage(path));
+    EXPECT_TRUE(readerPrompter.Texts().empty());
+    ASSERT_EQ(reader.GetLayerCount(), static_cast<unsigned>(param.layers));
+    EXPECT_EQ(reader.GetPageWidth(), canvas.GetPageWidth());
+    EXPECT_EQ(reader.GetPageHeight(), canvas.GetPageHeight());
+    const Surface& loaded = *reader.GetLayer(last)->GetPicture();
+    EXPECT_EQ(loaded.ScanLine(height - 1)[width - 1], back.ScanLine(height - 1)[width - 1]);
+    EXPECT_EQ(loaded.ScanLine(0)[0], back.ScanLine(0)[0]);
+    for (int i = 0; i < param.layers; ++i) {
+        ASSERT_EQ(reader.GetLayer(i)->GetLabel()->ScanLine(0)[0],
+                  canvas.GetLayer(i)->GetLabel()->ScanLine(0)[0])
+            << "label of layer " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edges, LargePage,
+    ::testing::Values(
+        // The widest page the settings allow, grown once more.
+        LargePageCase{"WidestPageGrown", 999999, 2, 1, 300},
+        // One pixel more each way than 2^28 pixels; a picture of just over 1 GiB.
+        LargePageCase{"OverAGibibyte", 16385, 16385, 1, 0},
+        // 10 002 pages, more than any fixed page cap of the past.
+        LargePageCase{"FiveThousandAndOneLayers", 4, 3, 5001, 0}),
+    [](const auto& param) { return std::string(param.param.name); });
+
 }  // namespace tv

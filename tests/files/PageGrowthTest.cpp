@@ -119,7 +119,7 @@ TEST_F(PageGrowthTest, FlatExportShowsTheAddedStripWhite) {
 TEST_F(PageGrowthTest, GrownPageSavesAndLoads) {
     ASSERT_TRUE(canvas.GrowPage(300, 300));
     TempDir dir;
-    ASSERT_TRUE(canvas.SavePage(dir.File("grown.tif"), 3));
+    ASSERT_TRUE(canvas.SavePage(dir.File("grown.tif"), SaveFormat::Layered));
     ScriptedPrompter loadPrompter;
     Canvas loaded(loadPrompter);
     loaded.Init(10, 10, 4, 5);

@@ -65,7 +65,7 @@ private:
 
 TEST_F(SaveFailureTest, FailingPartWayKeepsTheOldFileAndLeavesNoTemporaryFile) {
     const std::string probe = dir.File("probe.tif");
-    ASSERT_TRUE(canvas.SavePage(probe, 3));
+    ASSERT_TRUE(canvas.SavePage(probe, SaveFormat::Layered));
     const auto whole = static_cast<rlim_t>(ReadBytes(probe).size());
     ASSERT_EQ(std::remove(probe.c_str()), 0);
     const std::set<std::string> allowed = {kUnableToSave, "Save image failed.",
@@ -77,7 +77,7 @@ TEST_F(SaveFailureTest, FailingPartWayKeepsTheOldFileAndLeavesNoTemporaryFile) {
         bool saved = true;
         {
             FileSizeLimit guard(limit);
-            saved = canvas.SavePage(path, 3);
+            saved = canvas.SavePage(path, SaveFormat::Layered);
         }
         EXPECT_FALSE(saved) << limit;
         ASSERT_EQ(prompter.Texts().size(), 1u) << limit;
@@ -94,7 +94,7 @@ TEST_F(SaveFailureTest, FailedFirstSaveLeavesNoFile) {
     bool saved = true;
     {
         FileSizeLimit guard(1000);
-        saved = canvas.SavePage(dir.File("new.tif"), 3);
+        saved = canvas.SavePage(dir.File("new.tif"), SaveFormat::Layered);
     }
     EXPECT_FALSE(saved);
     EXPECT_EQ(prompter.Texts(), Texts{kUnableToSave});
@@ -102,7 +102,8 @@ TEST_F(SaveFailureTest, FailedFirstSaveLeavesNoFile) {
 }
 
 TEST_F(SaveFailureTest, FailedFlatExportKeepsTheOldFile) {
-    for (int format = 0; format < 3; ++format) {
+    for (const SaveFormat format :
+         {SaveFormat::FlatJpeg, SaveFormat::FlatBmp, SaveFormat::FlatPng}) {
         const std::string path = OldFile("flat");
         prompter.Forget();
         bool saved = true;
@@ -110,25 +111,25 @@ TEST_F(SaveFailureTest, FailedFlatExportKeepsTheOldFile) {
             FileSizeLimit guard(100);
             saved = canvas.SavePage(path, format);
         }
-        EXPECT_FALSE(saved) << format;
-        EXPECT_EQ(prompter.Texts(), Texts{kUnableToSave}) << format;
-        EXPECT_EQ(ReadBytes(path), old) << format;
-        EXPECT_EQ(dir.Entries(), Texts{"flat"}) << format;
+        EXPECT_FALSE(saved) << static_cast<int>(format);
+        EXPECT_EQ(prompter.Texts(), Texts{kUnableToSave}) << static_cast<int>(format);
+        EXPECT_EQ(ReadBytes(path), old) << static_cast<int>(format);
+        EXPECT_EQ(dir.Entries(), Texts{"flat"}) << static_cast<int>(format);
     }
 }
 
 TEST_F(SaveFailureTest, PageWithoutLayersCannotBeSaved) {
     canvas.Reset();
     const std::string path = OldFile("page.tif");
-    EXPECT_FALSE(canvas.SavePage(path, 3));
+    EXPECT_FALSE(canvas.SavePage(path, SaveFormat::Layered));
     EXPECT_EQ(prompter.Texts(), Texts{kUnableToSave});
     EXPECT_EQ(ReadBytes(path), old);
     EXPECT_EQ(dir.Entries(), Texts{"page.tif"});
 }
 
 TEST_F(SaveFailureTest, MissingDirectoryFailsTheSave) {
-    EXPECT_FALSE(canvas.SavePage(dir.File("missing/page.tif"), 3));
-    EXPECT_FALSE(canvas.SavePage(dir.File("missing/page.png"), 2));
+    EXPECT_FALSE(canvas.SavePage(dir.File("missing/page.tif"), SaveFormat::Layered));
+    EXPECT_FALSE(canvas.SavePage(dir.File("missing/page.png"), SaveFormat::FlatPng));
     EXPECT_EQ(prompter.Texts(), (Texts{kUnableToSave, kUnableToSave}));
     EXPECT_TRUE(dir.Entries().empty());
 }
@@ -139,7 +140,7 @@ TEST_F(SaveFailureTest, ReadOnlyDirectoryKeepsTheOldFile) {
     }
     const std::string path = OldFile("page.tif");
     ASSERT_EQ(::chmod(dir.Path().c_str(), 0555), 0);
-    const bool saved = canvas.SavePage(path, 3);
+    const bool saved = canvas.SavePage(path, SaveFormat::Layered);
     ::chmod(dir.Path().c_str(), 0755);
     EXPECT_FALSE(saved);
     EXPECT_EQ(prompter.Texts(), Texts{kUnableToSave});
@@ -152,7 +153,7 @@ TEST_F(SaveFailureTest, SavingThroughALinkReplacesItsTarget) {
     const std::string target = OldFile("real.tif");
     const std::string link = dir.File("link.tif");
     ASSERT_EQ(::symlink("real.tif", link.c_str()), 0);
-    ASSERT_TRUE(canvas.SavePage(link, 3));
+    ASSERT_TRUE(canvas.SavePage(link, SaveFormat::Layered));
     struct stat info {};
     ASSERT_EQ(::lstat(link.c_str(), &info), 0);
     EXPECT_TRUE(S_ISLNK(info.st_mode));

@@ -2,10 +2,9 @@
 
 #include <string_view>
 
-namespace tv {
+#include "pagefile/SaveFormat.h"
 
-// The format codes of Canvas::SavePage.
-enum class SaveFormat : int { FlatJpeg = 0, FlatBmp = 1, FlatPng = 2, Layered = 3 };
+namespace tv {
 
 // The text after the last '.' of the file name part of a path; empty when there is none.
 std::string_view FileExtension(std::string_view path);

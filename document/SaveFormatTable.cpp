@@ -1,4 +1,4 @@
-#include "document/SaveFormat.h"
+#include "document/SaveFormatTable.h"
 
 #include <array>
 

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+#include "pagefile/SaveFormat.h"
+
+namespace tv {
+
+class Surface;
+
+// One straight, opaque picture in a flat format, through the atomic file.
+class FlatFileWriter {
+public:
+    // False when the format is not a flat one or the file cannot be written; a file already at
+    // the path is then left as it was.
+    static bool Save(const Surface& image, const std::string& path, SaveFormat format);
+};
+
+}  // namespace tv

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "pagefile/Failure.h"
+
+namespace tv {
+
+class Surface;
+
+// The layered page file: a multi-page TIFF with the N layer pictures, front layer first, then
+// the N labels in the same order, and the layer count tag on the first page. The pictures go to
+// the encoder straight from the surfaces given; nothing is copied.
+class LayeredFileWriter {
+public:
+    // Nothing when the whole file now stands at the path. Otherwise the first step that failed:
+    // UnableToSave when there is no layer or the file cannot be begun, its first page written or
+    // completed, SaveImage for a later picture, SaveLabel for a label. A file already at the
+    // path stays as it was unless the whole page was saved.
+    static std::optional<Failure> Save(const std::string& path,
+                                       const std::vector<const Surface*>& pictures,
+                                       const std::vector<const Surface*>& labels);
+
+private:
+    static std::optional<Failure> Write(int fd, const std::vector<const Surface*>& pictures,
+                                        const std::vector<const Surface*>& labels);
+};
+
+}  // namespace tv
