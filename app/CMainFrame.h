@@ -22,9 +22,9 @@ class CvellDoc;
 
 // The main window: the caption, the menu bar and the view of the page, with no toolbar and no
 // status bar. It carries the menus and the accelerators and handles Exit, Preference, the guides,
-// About and the recent files itself. Every other command is a view action, run by the view's
-// dispatcher; the view hands Open back to the frame, which has the dialog and the recent files.
-// A command with no handler yet is shown disabled and its keys do nothing.
+// About and the recent files itself. A command the menu table gives a view action runs through
+// the view's dispatcher, Open included: the view hands it back to the frame, which has the dialog
+// and the recent files. A command with no handler yet is shown disabled and its keys do nothing.
 class CMainFrame : public QMainWindow, private FrameCommands {
     Q_OBJECT
 

@@ -294,7 +294,8 @@ CvellView::ActionHandler CvellView::FindAction(int action) {
         ViewAction action;
         ActionHandler run;
     };
-    // One row per action the view carries out.
+    // One row per action the view carries out; the main menu greys a command whose action has
+    // no row.
     static constexpr ActionRow kActionTable[] = {
         {ActionNewFile, &CvellView::NewFile},
         {ActionSaveFile, &CvellView::SaveFile},
