@@ -10,6 +10,8 @@
 #include <QScreen>
 #include <QString>
 
+#include <optional>
+
 #include "app/AcceleratorTable.h"
 #include "app/AppNames.h"
 #include "app/CAboutDialog.h"
@@ -32,8 +34,7 @@ QString EscapeTitle(QString title) { return title.replace("[*]", "[*][*]"); }
 
 CMainFrame::CMainFrame(CvellApp& app) : m_app(app), m_doc(*app.GetDocument()) {
     m_view = new CvellView(m_doc, app.GetPrompter(),
-                           app.GetBrushes().GetBuiltinBrush(kStartBrushSlot), this);
-    m_view->SetOpenCommand([this] { OnFileOpen(); });
+                           app.GetBrushes().GetBuiltinBrush(kStartBrushSlot), *this, this);
     setCentralWidget(m_view);
     SetHandlers();
     BuildMenus();
@@ -58,29 +59,14 @@ CMainFrame::~CMainFrame() {
 }
 
 void CMainFrame::SetHandlers() {
-    const auto viewAction = [this](int action) {
-        return [this, action] {
-            if (m_view) {
-                m_view->DoAction(action);
-            }
-        };
-    };
+    // The frame's own commands; the view's are in the menu table's action column.
     m_handlers = {
-        {kFileNew, [this] { m_doc.OnFileNew(); }},
-        {kFileOpen, [this] { OnFileOpen(); }},
-        {kFileSave, [this] { m_doc.OnFileSave(); }},
-        {kFileSaveAs, [this] { m_doc.OnFileSaveAs(); }},
         {kAppExit, [this] { close(); }},
-        {kEditUndo, viewAction(ActionUndo)},
-        {kEditRedo, viewAction(ActionRedo)},
-        {kIncreasePageWidth, [this] { m_doc.OnIncreasePageWidth(); }},
-        {kIncreasePageHeight, [this] { m_doc.OnIncreasePageHeight(); }},
         {kPreference,
          [this] {
              RunPreferenceCommand(m_app.GetSettings(), m_app.GetSettingsStore(),
                                   m_app.GetPrompter(), this);
          }},
-        {kResetPosition, viewAction(ActionResetPosition)},
         {kQuickGuide,
          [this] {
              CQuickStartDialog guide(m_app.GetShowQuickStart(), m_app.GetSettingsStore(), this);
@@ -117,7 +103,7 @@ QAction* CMainFrame::MakeAction(const MenuItemRow& row, QMenu* popup) {
     }
     action->setShortcuts(keys);
     const int command = row.command;
-    action->setEnabled(m_handlers.contains(command));
+    action->setEnabled(CanRun(command));
     connect(action, &QAction::triggered, this, [this, command] { RunCommand(command); });
     m_actions.insert(command, action);
     return action;
@@ -154,7 +140,7 @@ void CMainFrame::AddKeyOnlyActions() {
         QAction* action = m_actions.value(command);
         if (action == nullptr) {
             action = new QAction(this);
-            action->setEnabled(m_handlers.contains(command));
+            action->setEnabled(CanRun(command));
             connect(action, &QAction::triggered, this, [this, command] { RunCommand(command); });
             addAction(action);
             m_actions.insert(command, action);
@@ -167,9 +153,20 @@ void CMainFrame::AddKeyOnlyActions() {
     }
 }
 
+bool CMainFrame::CanRun(int command) const {
+    if (const std::optional<ViewAction> action = ViewActionForCommand(command)) {
+        return CvellView::HasAction(*action);
+    }
+    return m_handlers.contains(command);
+}
+
 void CMainFrame::RunCommand(int command) {
-    const auto handler = m_handlers.constFind(command);
-    if (handler != m_handlers.constEnd()) {
+    if (const std::optional<ViewAction> action = ViewActionForCommand(command)) {
+        if (m_view) {
+            m_view->DoAction(*action);
+        }
+    } else if (const auto handler = m_handlers.constFind(command);
+               handler != m_handlers.constEnd()) {
         (*handler)();
     }
     UpdateCommandStates();

@@ -21,10 +21,11 @@ class CvellApp;
 class CvellDoc;
 
 // The main window: the caption, the menu bar and the view of the page, with no toolbar and no
-// status bar. It carries the menus and the accelerators, handles Open, Preference and the
-// guides itself and routes the other commands to the document and the view. A command with no
-// handler yet is shown disabled and its keys do nothing.
-class CMainFrame : public QMainWindow {
+// status bar. It carries the menus and the accelerators and handles Exit, Preference, the guides,
+// About and the recent files itself. A command the menu table gives a view action runs through
+// the view's dispatcher, Open included: the view hands it back to the frame, which has the dialog
+// and the recent files. A command with no handler yet is shown disabled and its keys do nothing.
+class CMainFrame : public QMainWindow, private FrameCommands {
     Q_OBJECT
 
 public:
@@ -36,8 +37,6 @@ public:
     explicit CMainFrame(CvellApp& app);
     ~CMainFrame() override;
 
-    // Runs the open-file dialog and opens the chosen file.
-    void OnFileOpen();
     // Opens a file the way the Open command does, without the dialog.
     bool OpenFile(const std::string& path);
     // Opens entry index of the recent files; an entry that cannot be opened leaves the list.
@@ -63,7 +62,10 @@ private:
     void BuildMenus();
     QAction* MakeAction(const MenuItemRow& row, QMenu* popup);
     void AddKeyOnlyActions();
+    bool CanRun(int command) const;
     void RunCommand(int command);
+    // FrameCommands
+    void OnFileOpen() override;
     void UpdateCommandStates();
     void UpdateRecentFileMenu();
     void UpdateCaption();

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <array>
+#include <optional>
+
+#include "view/core/ViewActions.h"
 
 namespace tv {
 
@@ -37,18 +40,23 @@ enum MenuCommand : int {
 };
 
 // One item of the main menu: the pop-up it is in, its caption ("&" marks the access key), the
-// shortcut label shown after it, and its command. The keys themselves are in the accelerator
-// table.
+// shortcut label shown after it, its command and, for a command of the view, the view action
+// that carries it out. The keys themselves are in the accelerator table. A command without an
+// action is the main window's own.
 struct MenuItemRow {
     const char* popup;
     const char* caption;
     const char* shortcutLabel;
     MenuCommand command;
+    std::optional<ViewAction> action = std::nullopt;
 };
 
 constexpr int kMenuItemCount = 25;
 
 // Top to bottom, pop-up after pop-up, as the menu bar shows them.
 extern const std::array<MenuItemRow, kMenuItemCount> kMainMenuTable;
+
+// The view action a command runs as, if it is one of the view's.
+std::optional<ViewAction> ViewActionForCommand(int command);
 
 }  // namespace tv

@@ -34,13 +34,12 @@ public:
     ScriptRunner(const ScriptRunner&) = delete;
     ScriptRunner& operator=(const ScriptRunner&) = delete;
 
-    // False with Error() set at the first line that cannot run; Failed() tells a failure of the
-    // engine (reported through the prompter) from a line that makes no sense here.
+    // False with Error() set at the first line that cannot run; EngineFailed() tells a failure
+    // of the engine (reported through the prompter) from a line that makes no sense here.
     bool Run(const StrokeScript& script);
 
     const std::string& Error() const { return m_error; }
     bool EngineFailed() const { return m_engineFailed; }
-    const std::vector<PendingFile>& PendingFiles() const { return m_pending; }
     // Puts every pending file in place, in script order; false with the path and the reason
     // at the first that fails.
     bool WritePendingFiles(std::string* error);

@@ -31,15 +31,7 @@ CvellDoc::CvellDoc(const DocumentSettings& settings, Prompter& prompter, FileCho
 
 CvellDoc::~CvellDoc() = default;
 
-void CvellDoc::SetModifiedFlag(bool modified) {
-    if (m_modified == modified) {
-        return;
-    }
-    m_modified = modified;
-    if (m_modifiedChanged) {
-        m_modifiedChanged();
-    }
-}
+void CvellDoc::SetModifiedFlag(bool modified) { m_modified = modified; }
 
 void CvellDoc::SetTitle(const std::string& title) {
     m_title = title;

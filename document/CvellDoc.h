@@ -56,11 +56,8 @@ public:
     void SetTitle(const std::string& title);
     const std::string& GetCurrentFilePath() const { return currentFilePath; }
 
-    // Called after the title or the modified flag changed.
+    // Called after the title changed.
     void SetTitleCallback(std::function<void()> callback) { m_titleChanged = std::move(callback); }
-    void SetModifiedCallback(std::function<void()> callback) {
-        m_modifiedChanged = std::move(callback);
-    }
     // Called when the page was replaced or resized, so the views reset themselves.
     void SetUpdateViewsCallback(std::function<void()> callback) {
         m_updateViews = std::move(callback);
@@ -81,7 +78,6 @@ private:
     std::string m_title;
     bool m_modified = false;
     std::function<void()> m_titleChanged;
-    std::function<void()> m_modifiedChanged;
     std::function<void()> m_updateViews;
 };
 

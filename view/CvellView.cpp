@@ -36,10 +36,11 @@ QImage WrapWindowSurface(const Surface& surface, double ratio) {
 }  // namespace
 
 CvellView::CvellView(CvellDoc& doc, Prompter& prompter, const CvellBrush& startBrush,
-                     QWidget* parent)
+                     FrameCommands& frame, QWidget* parent)
     : QAbstractScrollArea(parent),
       m_doc(doc),
       m_prompter(prompter),
+      m_frame(frame),
       m_renderer(doc.GetCanvas(), m_geometry),
       m_capture(doc.GetCanvas(), m_geometry, m_state, m_renderer, *this),
       m_undo(doc.GetCanvas()),
@@ -296,43 +297,61 @@ void CvellView::ApplyRedo() {
     emit historyChanged();
 }
 
-void CvellView::DoAction(int action) {
-    switch (action) {
-        case ActionNewFile:
-            m_doc.OnFileNew();
-            emit historyChanged();
-            break;
-        case ActionSaveFile:
-            m_doc.OnFileSave();
-            break;
-        case ActionSaveFileAs:
-            m_doc.OnFileSaveAs();
-            break;
-        case ActionOpenFile:
-            if (m_openCommand) {
-                m_openCommand();
-            }
-            emit historyChanged();
-            break;
-        case ActionIncreaseWidth:
-            m_doc.OnIncreasePageWidth();
-            break;
-        case ActionIncreaseHeight:
-            m_doc.OnIncreasePageHeight();
-            break;
-        case ActionUndo:
-            ApplyUndo();
-            break;
-        case ActionRedo:
-            ApplyRedo();
-            break;
-        case ActionResetPosition:
-            ResetView();
-            RequestFullRedraw();
-            break;
-        default:
-            break;
+CvellView::ActionHandler CvellView::FindAction(int action) {
+    struct ActionRow {
+        ViewAction action;
+        ActionHandler run;
+    };
+    // One row per action the view carries out; the main menu greys a command whose action has
+    // no row.
+    static constexpr ActionRow kActionTable[] = {
+        {ActionNewFile, &CvellView::NewFile},
+        {ActionSaveFile, &CvellView::SaveFile},
+        {ActionSaveFileAs, &CvellView::SaveFileAs},
+        {ActionOpenFile, &CvellView::OpenFile},
+        {ActionIncreaseWidth, &CvellView::IncreaseWidth},
+        {ActionIncreaseHeight, &CvellView::IncreaseHeight},
+        {ActionUndo, &CvellView::ApplyUndo},
+        {ActionRedo, &CvellView::ApplyRedo},
+        {ActionResetPosition, &CvellView::ResetPosition},
+    };
+    for (const ActionRow& row : kActionTable) {
+        if (row.action == action) {
+            return row.run;
+        }
     }
+    return nullptr;
+}
+
+bool CvellView::HasAction(int action) { return FindAction(action) != nullptr; }
+
+void CvellView::DoAction(int action) {
+    if (const ActionHandler run = FindAction(action)) {
+        (this->*run)();
+    }
+}
+
+void CvellView::NewFile() {
+    m_doc.OnFileNew();
+    emit historyChanged();
+}
+
+void CvellView::SaveFile() { m_doc.OnFileSave(); }
+
+void CvellView::SaveFileAs() { m_doc.OnFileSaveAs(); }
+
+void CvellView::OpenFile() {
+    m_frame.OnFileOpen();
+    emit historyChanged();
+}
+
+void CvellView::IncreaseWidth() { m_doc.OnIncreasePageWidth(); }
+
+void CvellView::IncreaseHeight() { m_doc.OnIncreasePageHeight(); }
+
+void CvellView::ResetPosition() {
+    ResetView();
+    RequestFullRedraw();
 }
 
 }  // namespace tv

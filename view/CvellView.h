@@ -3,14 +3,14 @@
 #include <QAbstractScrollArea>
 #include <QCursor>
 
-#include <functional>
-
 #include "view/CaptureHost.h"
+#include "view/FrameCommands.h"
 #include "view/RenderHost.h"
 #include "view/StrokeCapture.h"
 #include "view/UndoApplier.h"
 #include "view/ViewRenderer.h"
 #include "view/ViewState.h"
+#include "view/core/ViewActions.h"
 #include "view/core/ViewGeometry.h"
 
 namespace tv {
@@ -35,15 +35,17 @@ public:
     // Until a tablet is in use every sample is a mouse sample at this full pressure.
     static constexpr unsigned kMousePressureScale = 1024;
 
-    // The start brush becomes the working brush.
-    CvellView(CvellDoc& doc, Prompter& prompter, const CvellBrush& startBrush,
+    // The start brush becomes the working brush. The frame carries out the actions that need
+    // the main window.
+    CvellView(CvellDoc& doc, Prompter& prompter, const CvellBrush& startBrush, FrameCommands& frame,
               QWidget* parent = nullptr);
     ~CvellView() override;
 
-    // The view's commands (see ViewAction); numbers it does not know do nothing.
+    // The one place the view's commands (see ViewAction) run, from the menu, the keys and the
+    // palettes alike; an action the view does not carry out does nothing.
     void DoAction(int action);
-    // The frame's Open command, reached by the open action.
-    void SetOpenCommand(std::function<void()> command) { m_openCommand = std::move(command); }
+    // Whether DoAction carries the action out; the menu shows the commands of the others greyed.
+    static bool HasAction(int action);
 
     // The document was replaced or resized: the geometry and the page-size pictures start anew.
     void OnUpdate();
@@ -98,9 +100,19 @@ private:
     void Fail(const char* message);
     void ApplyUndo();
     void ApplyRedo();
+    using ActionHandler = void (CvellView::*)();
+    static ActionHandler FindAction(int action);
+    void NewFile();
+    void SaveFile();
+    void SaveFileAs();
+    void OpenFile();
+    void IncreaseWidth();
+    void IncreaseHeight();
+    void ResetPosition();
 
     CvellDoc& m_doc;
     Prompter& m_prompter;
+    FrameCommands& m_frame;
     ViewGeometry m_geometry;
     ViewState m_state;
     ViewRenderer m_renderer;
@@ -108,7 +120,6 @@ private:
     UndoApplier m_undo;
     QCursor m_paintCursor;
     WindowSize m_scrollRange;
-    std::function<void()> m_openCommand;
     // The window picture is ready and only needs to be put on the screen.
     bool m_presenting = false;
     bool m_settingScrollRange = false;

@@ -16,6 +16,7 @@
 
 #include <filesystem>
 
+#include "CaseName.h"
 #include "ShellFixture.h"
 #include "app/QtFileChooser.h"
 
@@ -388,6 +389,122 @@ TEST_F(MainFrameTest, ExitOffersToSaveAModifiedPage) {
     EXPECT_EQ(prompter.Questions(), std::vector<std::string>{"Save current file first?"});
     EXPECT_FALSE(Frame().isVisible());
 }
+
+// One run of a command of the view, from its menu item or its key, seen from outside: what it
+// asks, the file dialogs it offers, the undo steps and the zoom it leaves. A route that ran the
+// command twice would ask twice, offer two dialogs or take two steps.
+struct ViewCommandCase {
+    const char* name;
+    int command;
+    // Pressed on the window; without keys the menu item is chosen.
+    const char* keys = nullptr;
+    int dabsBefore = 1;
+    int undosBefore = 0;
+    bool zoomedBefore = false;
+    std::vector<std::string> questions = {};
+    std::size_t dialogs = 0;
+    int undoCount = 1;
+    int redoCount = 0;
+    int zoom = 100;
+};
+
+// A failing case is named, not dumped as bytes.
+void PrintTo(const ViewCommandCase& c, std::ostream* out) { *out << c.name; }
+
+class ViewCommandTest : public ShellFixture,
+                        public ::testing::WithParamInterface<ViewCommandCase> {};
+
+TEST_P(ViewCommandTest, RunsItsCommandOnce) {
+    const ViewCommandCase& c = GetParam();
+    ASSERT_TRUE(StartWithoutGuide());
+    Frame().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Frame()));
+    for (int i = 0; i < c.dabsBefore; ++i) {
+        Dab(QPoint(20 + 30 * i, 20));
+    }
+    for (int i = 0; i < c.undosBefore; ++i) {
+        Frame().GetAction(kEditUndo)->trigger();
+    }
+    CvellView& view = *Frame().GetView();
+    if (c.zoomedBefore) {
+        view.SetMode(ViewMode::ModeZoom);
+        Press(Viewport(), QPoint(100, 100));
+        Drag(Viewport(), QPoint(110, 100));
+        Release(Viewport(), QPoint(110, 100));
+        ASSERT_EQ(view.GetGeometry().zoom, 110);
+    }
+
+    QAction* action = Frame().GetAction(c.command);
+    ASSERT_NE(action, nullptr);
+    ASSERT_TRUE(action->isEnabled());
+    if (c.keys != nullptr) {
+        QTest::keySequence(&Frame(), QKeySequence(QString::fromUtf8(c.keys)));
+    } else {
+        action->trigger();
+    }
+    EXPECT_EQ(prompter.Questions(), c.questions);
+    EXPECT_EQ(chooser.Offered().size(), c.dialogs);
+    const UndoHistory& history = *Doc().GetCanvas().GetUndoHistory();
+    EXPECT_EQ(history.GetUndoCount(), c.undoCount);
+    EXPECT_EQ(history.GetRedoCount(), c.redoCount);
+    EXPECT_EQ(view.GetGeometry().zoom, c.zoom);
+}
+
+// Questions are answered No and file dialogs cancelled.
+INSTANTIATE_TEST_SUITE_P(
+    Commands, ViewCommandTest,
+    ::testing::Values(
+        ViewCommandCase{.name = "NewByKeyOffersToSaveOnce",
+                        .command = kFileNew,
+                        .keys = "Ctrl+N",
+                        .questions = {"Save current file first?"},
+                        .undoCount = 0},
+        ViewCommandCase{.name = "OpenByKeyOffersOneDialog",
+                        .command = kFileOpen,
+                        .keys = "Ctrl+O",
+                        .dialogs = 1},
+        ViewCommandCase{
+            .name = "OpenFromTheMenuOffersOneDialog", .command = kFileOpen, .dialogs = 1},
+        ViewCommandCase{.name = "SaveByKeyOfAnUntitledPageOffersOneDialog",
+                        .command = kFileSave,
+                        .keys = "Ctrl+S",
+                        .dialogs = 1},
+        ViewCommandCase{.name = "SaveAsOffersOneDialog", .command = kFileSaveAs, .dialogs = 1},
+        ViewCommandCase{.name = "IncreaseWidthAsksOnce",
+                        .command = kIncreasePageWidth,
+                        .questions = {"Increase Page Width?"}},
+        ViewCommandCase{.name = "IncreaseHeightAsksOnce",
+                        .command = kIncreasePageHeight,
+                        .questions = {"Increase Page Height?"}},
+        ViewCommandCase{.name = "UndoByKeyTakesOneStep",
+                        .command = kEditUndo,
+                        .keys = "Ctrl+Z",
+                        .dabsBefore = 2,
+                        .undoCount = 1,
+                        .redoCount = 1},
+        ViewCommandCase{.name = "UndoByAltBackspaceTakesOneStep",
+                        .command = kEditUndo,
+                        .keys = "Alt+Backspace",
+                        .dabsBefore = 2,
+                        .undoCount = 1,
+                        .redoCount = 1},
+        ViewCommandCase{.name = "UndoFromTheMenuTakesOneStep",
+                        .command = kEditUndo,
+                        .dabsBefore = 2,
+                        .undoCount = 1,
+                        .redoCount = 1},
+        ViewCommandCase{.name = "RedoByKeyTakesOneStep",
+                        .command = kEditRedo,
+                        .keys = "Ctrl+Y",
+                        .dabsBefore = 2,
+                        .undosBefore = 2,
+                        .undoCount = 1,
+                        .redoCount = 1},
+        ViewCommandCase{.name = "ResetPositionByKeyGoesBackTo100",
+                        .command = kResetPosition,
+                        .keys = "Ctrl+E",
+                        .zoomedBefore = true}),
+    CaseName{});
 
 }  // namespace
 }  // namespace tv

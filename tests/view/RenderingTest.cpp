@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "CaseName.h"
 #include "ViewTestFixture.h"
 #include "resources/ResourceIds.h"
 #include "view/ResourceImages.h"
@@ -217,6 +218,113 @@ TEST_F(ViewTest, OnADenseScreenEachPagePixelIsOneDevicePixel) {
     ASSERT_EQ(shown.width(), window.Width());
     EXPECT_EQ(shown.pixel(121, 40), kBlack);
     EXPECT_EQ(shown.pixel(119, 40), kWhite);
+}
+
+// What one run of a view action shows from outside: the questions and file dialogs it brings
+// up, the Open commands it hands to the main window, the renamings of the page and the undo
+// steps and zoom it leaves. A second run would ask twice, offer two dialogs or take two steps.
+struct ActionCase {
+    const char* name;
+    int action;
+    int strokesBefore = 1;
+    int undosBefore = 0;
+    bool zoomedBefore = false;
+    std::vector<std::string> questions = {};
+    std::size_t dialogs = 0;
+    int opens = 0;
+    int titles = 0;
+    int undoCount = 1;
+    int redoCount = 0;
+    int zoom = 100;
+};
+
+// A failing case is named, not dumped as bytes.
+void PrintTo(const ActionCase& c, std::ostream* out) { *out << c.name; }
+
+class ViewActionTest : public ViewTest, public ::testing::WithParamInterface<ActionCase> {};
+
+TEST_P(ViewActionTest, RunsItsCommandOnce) {
+    const ActionCase& c = GetParam();
+    Open();
+    for (int i = 0; i < c.strokesBefore; ++i) {
+        Stroke({QPoint(10 + 30 * i, 10), QPoint(30 + 30 * i, 40)});
+    }
+    for (int i = 0; i < c.undosBefore; ++i) {
+        view->DoAction(ActionUndo);
+    }
+    if (c.zoomedBefore) {
+        view->SetMode(ViewMode::ModeZoom);
+        Press(Viewport(), QPoint(100, 100));
+        Drag(Viewport(), QPoint(110, 100));
+        Release(Viewport(), QPoint(110, 100));
+        ASSERT_EQ(view->GetGeometry().zoom, 110);
+    }
+    int titles = 0;
+    doc->SetTitleCallback([&titles] { ++titles; });
+
+    view->DoAction(c.action);
+    EXPECT_EQ(prompter.Questions(), c.questions);
+    EXPECT_EQ(chooser.Offered().size(), c.dialogs);
+    EXPECT_EQ(frame.opens, c.opens);
+    EXPECT_EQ(titles, c.titles);
+    EXPECT_EQ(GetCanvas().GetUndoHistory()->GetUndoCount(), c.undoCount);
+    EXPECT_EQ(GetCanvas().GetUndoHistory()->GetRedoCount(), c.redoCount);
+    EXPECT_EQ(view->GetGeometry().zoom, c.zoom);
+    doc->SetTitleCallback(nullptr);
+}
+
+// Questions are answered No and file dialogs cancelled.
+INSTANTIATE_TEST_SUITE_P(
+    Actions, ViewActionTest,
+    ::testing::Values(
+        ActionCase{.name = "NewOffersToSaveOnceAndStartsAnEmptyHistory",
+                   .action = ActionNewFile,
+                   .questions = {"Save current file first?"},
+                   .titles = 1,
+                   .undoCount = 0},
+        ActionCase{
+            .name = "SaveOfAnUntitledPageOffersOneDialog", .action = ActionSaveFile, .dialogs = 1},
+        ActionCase{.name = "SaveAsOffersOneDialog", .action = ActionSaveFileAs, .dialogs = 1},
+        // The main window's Open has the dialog; the view only hands the command on.
+        ActionCase{.name = "OpenIsHandedToTheMainWindowOnce", .action = ActionOpenFile, .opens = 1},
+        ActionCase{.name = "IncreaseWidthAsksOnce",
+                   .action = ActionIncreaseWidth,
+                   .questions = {"Increase Page Width?"}},
+        ActionCase{.name = "IncreaseHeightAsksOnce",
+                   .action = ActionIncreaseHeight,
+                   .questions = {"Increase Page Height?"}},
+        ActionCase{.name = "UndoTakesOneStep",
+                   .action = ActionUndo,
+                   .strokesBefore = 2,
+                   .undoCount = 1,
+                   .redoCount = 1},
+        ActionCase{.name = "RedoTakesOneStep",
+                   .action = ActionRedo,
+                   .strokesBefore = 2,
+                   .undosBefore = 2,
+                   .undoCount = 1,
+                   .redoCount = 1},
+        ActionCase{.name = "ResetPositionGoesBackTo100",
+                   .action = ActionResetPosition,
+                   .zoomedBefore = true}),
+    CaseName{});
+
+TEST_F(ViewTest, NumbersOutsideTheActionsDoNothing) {
+    Open();
+    Stroke({QPoint(10, 10), QPoint(60, 50)});
+    const std::vector<Color> before = Pixels(0);
+    const std::string title = doc->GetTitle();
+    // 57600 is the main menu's number for New: menu numbers are not actions.
+    for (const int number : {0, -1, 199, 219, 57600}) {
+        view->DoAction(number);
+    }
+    EXPECT_TRUE(prompter.Questions().empty());
+    EXPECT_TRUE(chooser.Offered().empty());
+    EXPECT_EQ(frame.opens, 0);
+    EXPECT_EQ(doc->GetTitle(), title);
+    EXPECT_EQ(GetCanvas().GetUndoHistory()->GetUndoCount(), 1);
+    EXPECT_EQ(Pixels(0), before);
+    EXPECT_TRUE(doc->IsModified());
 }
 
 }  // namespace

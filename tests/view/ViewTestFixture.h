@@ -30,6 +30,13 @@ struct ViewSetup {
     int windowHeight = 200;
 };
 
+// Stands in for the main window: counts the Open commands the view hands to it.
+class CountingFrameCommands : public FrameCommands {
+public:
+    void OnFileOpen() override { ++opens; }
+    int opens = 0;
+};
+
 // A document and its view on the offscreen screen, made the way the application makes them:
 // the view first, then the new page, then the first paint when the view is shown.
 class ViewTest : public ::testing::Test {
@@ -38,8 +45,8 @@ protected:
         settings = setup.settings;
         brushes.CreateBuiltinBrushes();
         doc = std::make_unique<CvellDoc>(settings, prompter, chooser);
-        view =
-            std::make_unique<CvellView>(*doc, prompter, brushes.GetBuiltinBrush(kStartBrushSlot));
+        view = std::make_unique<CvellView>(*doc, prompter, brushes.GetBuiltinBrush(kStartBrushSlot),
+                                           frame);
         doc->SetUpdateViewsCallback([this] { view->OnUpdate(); });
         QObject::connect(view.get(), &CvellView::historyChanged, [this] { ++historySignals; });
         view->resize(setup.windowWidth, setup.windowHeight);
@@ -90,6 +97,7 @@ protected:
     DocumentSettings settings;
     ScriptedPrompter prompter;
     ScriptedFileChooser chooser;
+    CountingFrameCommands frame;
     BrushLibrary brushes;
     std::unique_ptr<CvellDoc> doc;
     std::unique_ptr<CvellView> view;

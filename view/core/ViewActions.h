@@ -3,7 +3,8 @@
 namespace tv {
 
 // The numbers of the view's commands. The buttons of the quick menu palette and the file/edit
-// menu carry them as control ids; the main menu and the accelerators reach the same numbers.
+// menu carry them as control ids; the main menu and the accelerators reach the same numbers
+// through the menu table's action column.
 enum ViewAction : int {
     ActionLayerWindow = 200,
     ActionBrushSelector = 201,
@@ -25,9 +26,6 @@ enum ViewAction : int {
     ActionClearAll = 217,
     ActionResetPosition = 218,
 };
-
-constexpr int kFirstViewAction = ActionLayerWindow;
-constexpr int kLastViewAction = ActionResetPosition;
 
 // What the pointer does on the view. No mode uses 2.
 enum class ViewMode : int {
