@@ -18,6 +18,7 @@
 
 #include "ShellFixture.h"
 #include "app/QtFileChooser.h"
+#include "support/FileBytes.h"
 
 namespace tv {
 namespace {

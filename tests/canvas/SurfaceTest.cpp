@@ -6,9 +6,9 @@
 #include <random>
 #include <vector>
 
-#include "CaseName.h"
 #include "raster/Color.h"
 #include "raster/Surface.h"
+#include "support/CaseName.h"
 
 namespace tv {
 namespace {

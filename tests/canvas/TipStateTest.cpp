@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "CaseName.h"
 #include "canvas/PenState.h"
 #include "canvas/TipState.h"
+#include "support/CaseName.h"
 
 namespace tv {
 namespace {

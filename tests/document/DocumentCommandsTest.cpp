@@ -5,13 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "ScriptedFileChooser.h"
-#include "ScriptedPrompter.h"
-#include "TempDir.h"
 #include "canvas/UndoRecord.h"
 #include "document/CvellDoc.h"
 #include "document/FileDialogs.h"
 #include "raster/Surface.h"
+#include "support/FileBytes.h"
+#include "support/ScriptedFileChooser.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TempDir.h"
 
 namespace tv {
 namespace {
