@@ -4,6 +4,7 @@
 
 #include "canvas/Canvas.h"
 #include "cli/StderrPrompter.h"
+#include "document/DocumentSettings.h"
 #include "document/SaveFormat.h"
 #include "pagefile/FileLimits.h"
 
@@ -14,14 +15,16 @@ namespace {
 constexpr int kFailed = 1;
 // A file holds at most this many layers, each a picture and a label page.
 constexpr unsigned kLayerCapacity = FileLimits::kMaxPages / 2;
-constexpr unsigned kPageSide = 1024;
+// The page the file is read into, of the default size until the file's own size replaces it.
+constexpr DocumentSettings kPageSettings;
 
 }  // namespace
 
 int RunConvertCommand(const std::string& input, const std::string& output) {
     StderrPrompter prompter;
     Canvas canvas(prompter);
-    canvas.Init(kPageSide, kPageSide, kLayerCapacity, 0);
+    canvas.Init(static_cast<unsigned>(kPageSettings.maxPageWidth),
+                static_cast<unsigned>(kPageSettings.maxPageHeight), kLayerCapacity, 0);
     if (!canvas.LoadPage(input)) {
         std::fprintf(stderr, "%s: cannot open the file\n", input.c_str());
         return kFailed;

@@ -100,6 +100,21 @@ TEST_F(DocumentCommandsTest, ConstructionTakesTheSettingsAndStartsUnmodified) {
     EXPECT_FALSE(doc.IsModified());
 }
 
+// Settings nobody has changed are the first start's: a 1024 x 1024 page of up to 100 layers and
+// 30 undo steps.
+TEST(DocumentSettingsTest, UntouchedSettingsMakeTheFirstStartsPage) {
+    const DocumentSettings settings;
+    ScriptedPrompter prompter;
+    ScriptedFileChooser chooser;
+    const CvellDoc doc(settings, prompter, chooser);
+    const Canvas& canvas = doc.GetCanvas();
+    EXPECT_EQ(canvas.GetPageWidth(), 1024u);
+    EXPECT_EQ(canvas.GetPageHeight(), 1024u);
+    EXPECT_EQ(canvas.GetCapacity(), 100u);
+    ASSERT_NE(canvas.GetUndoHistory(), nullptr);
+    EXPECT_EQ(canvas.GetUndoHistory()->GetCapacity(), 30);
+}
+
 TEST_F(DocumentCommandsTest, NewTakesTheCurrentPageSizeButKeepsCapacities) {
     PaintMark(kRed, 1, 1);
     settings.maxPageWidth = 100;
