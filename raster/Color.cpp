@@ -21,7 +21,7 @@ constexpr int DivideRounded(int value, int alpha) {
 
 // DivideRounded for every alpha 1..255 (row) and value 0..255 (column), worked out while
 // compiling: one lookup per channel measured faster than three divisions or three multiplications
-// by a reciprocal, and the 64 KiB stay in the cache for the pixels of a row.
+// by a reciprocal.
 constexpr std::array<std::uint8_t, 256 * 256> MakeStraightTable() {
     std::array<std::uint8_t, 256 * 256> table{};
     for (int alpha = 1; alpha < 256; ++alpha) {
