@@ -11,8 +11,8 @@
 #include <QVBoxLayout>
 
 #include "app/SettingEntry.h"
-#include "app/SettingsTable.h"
 #include "canvas/Prompter.h"
+#include "document/SettingsTable.h"
 
 namespace tv {
 
@@ -25,10 +25,10 @@ struct PrefField {
 
 // In the order of CPrefDialog::kFieldIds.
 constexpr std::array<PrefField, 4> kPrefFields = {{
-    {"Maximum # of Layer:", kMaxLayerNumSetting},
-    {"Maximum # of Undo:", kMaxNumUndoSetting},
-    {"Page Width:", kMaxPageWidthSetting},
-    {"Page Height:", kMaxPageHeightSetting},
+    {"Maximum # of Layer:", SettingId::MaxLayerNum},
+    {"Maximum # of Undo:", SettingId::MaxNumUndo},
+    {"Page Width:", SettingId::MaxPageWidth},
+    {"Page Height:", SettingId::MaxPageHeight},
 }};
 
 }  // namespace

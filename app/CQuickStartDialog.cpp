@@ -7,7 +7,7 @@
 
 #include "app/BitmapLabel.h"
 #include "app/SettingsStore.h"
-#include "app/SettingsTable.h"
+#include "document/SettingsTable.h"
 #include "resources/ResourceIds.h"
 
 namespace tv {
@@ -41,7 +41,7 @@ CQuickStartDialog::CQuickStartDialog(int& showQuickStart, SettingsStore& store, 
 
 void CQuickStartDialog::OnDontShowClicked() {
     m_showQuickStart = m_showQuickStart == 0 ? 1 : 0;
-    m_store.WriteInt(Setting(kShowQuickStartSetting).key, m_showQuickStart);
+    m_store.WriteInt(Setting(SettingId::ShowQuickStart).key, m_showQuickStart);
 }
 
 }  // namespace tv

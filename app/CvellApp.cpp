@@ -8,8 +8,8 @@
 #include "app/CMainFrame.h"
 #include "app/CQuickStartDialog.h"
 #include "app/SettingsStore.h"
-#include "app/SettingsTable.h"
 #include "document/CvellDoc.h"
+#include "document/SettingsTable.h"
 
 namespace tv {
 
@@ -22,20 +22,16 @@ struct SettingMember {
 };
 
 constexpr SettingMember kDocumentSettingMembers[] = {
-    {kMaxLayerNumSetting, &DocumentSettings::maxLayerNum},
-    {kMaxNumUndoSetting, &DocumentSettings::maxNumUndo},
-    {kMaxPageWidthSetting, &DocumentSettings::maxPageWidth},
-    {kMaxPageHeightSetting, &DocumentSettings::maxPageHeight},
+    {SettingId::MaxLayerNum, &DocumentSettings::maxLayerNum},
+    {SettingId::MaxNumUndo, &DocumentSettings::maxNumUndo},
+    {SettingId::MaxPageWidth, &DocumentSettings::maxPageWidth},
+    {SettingId::MaxPageHeight, &DocumentSettings::maxPageHeight},
 };
 
 }  // namespace
 
 CvellApp::CvellApp(Prompter& prompter, FileChooser& chooser, SettingsStore& store)
     : m_prompter(prompter), m_chooser(chooser), m_store(store) {
-    for (const SettingMember& entry : kDocumentSettingMembers) {
-        m_settings.*entry.member = Setting(entry.setting).defaultValue;
-    }
-    showQuickStart = Setting(kShowQuickStartSetting).defaultValue;
     m_brushes.CreateBuiltinBrushes();
 }
 
@@ -56,7 +52,7 @@ void CvellApp::ReadSettings() {
     for (const SettingMember& entry : kDocumentSettingMembers) {
         m_settings.*entry.member = read(entry.setting);
     }
-    showQuickStart = read(kShowQuickStartSetting);
+    showQuickStart = read(SettingId::ShowQuickStart);
 }
 
 void CvellApp::ShowMainWindow() {

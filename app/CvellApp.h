@@ -6,6 +6,7 @@
 #include "app/RecentFileList.h"
 #include "brushes/core/BrushLibrary.h"
 #include "document/DocumentSettings.h"
+#include "document/SettingsTable.h"
 
 namespace tv {
 
@@ -58,7 +59,7 @@ private:
     FileChooser& m_chooser;
     SettingsStore& m_store;
     DocumentSettings m_settings;
-    int showQuickStart = 0;
+    int showQuickStart = Setting(SettingId::ShowQuickStart).defaultValue;
     BrushLibrary m_brushes;
     RecentFileList m_recentFiles;
     std::unique_ptr<CvellDoc> m_doc;

@@ -2,8 +2,8 @@
 
 #include "app/CPrefDialog.h"
 #include "app/SettingsStore.h"
-#include "app/SettingsTable.h"
 #include "document/DocumentSettings.h"
+#include "document/SettingsTable.h"
 
 namespace tv {
 
@@ -22,10 +22,10 @@ bool RunPreferenceCommand(DocumentSettings& running, SettingsStore& store, Promp
         SettingId setting;
         int value;
     } writes[] = {
-        {kMaxLayerNumSetting, running.maxLayerNum},
-        {kMaxNumUndoSetting, running.maxNumUndo},
-        {kMaxPageWidthSetting, running.maxPageWidth},
-        {kMaxPageHeightSetting, running.maxPageHeight},
+        {SettingId::MaxLayerNum, running.maxLayerNum},
+        {SettingId::MaxNumUndo, running.maxNumUndo},
+        {SettingId::MaxPageWidth, running.maxPageWidth},
+        {SettingId::MaxPageHeight, running.maxPageHeight},
     };
     for (const auto& write : writes) {
         store.WriteInt(Setting(write.setting).key, write.value);

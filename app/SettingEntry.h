@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/SettingsTable.h"
+#include "document/SettingsTable.h"
 
 namespace tv {
 

@@ -8,6 +8,7 @@
 
 #include "cli/OutputFile.h"
 #include "cli/PamWriter.h"
+#include "document/DocumentSettings.h"
 #include "document/SaveFormatTable.h"
 
 namespace tv {
@@ -16,6 +17,15 @@ namespace {
 
 // Label handwriting ignores pressure; the pad hands every sample in at full percent.
 constexpr int kLabelPressure = 100;
+
+// A script's page holds as many layers and undo steps as the program's page with the settings
+// untouched, and 'open' starts from the default page size, which the file's own size replaces.
+constexpr DocumentSettings kPageSettings;
+
+void InitPage(Canvas& canvas, unsigned width, unsigned height) {
+    canvas.Init(width, height, static_cast<unsigned>(kPageSettings.maxLayerNum),
+                static_cast<unsigned>(kPageSettings.maxNumUndo));
+}
 
 }  // namespace
 
@@ -88,7 +98,8 @@ bool ScriptRunner::NeedsLayer(const ScriptLine& line) {
 bool ScriptRunner::OpenPage(const ScriptLine& line) {
     if (!m_canvas) {
         m_canvas = std::make_unique<Canvas>(m_prompter);
-        m_canvas->Init(kOpenPageSide, kOpenPageSide, kLayerCapacity, kUndoDepth);
+        InitPage(*m_canvas, static_cast<unsigned>(kPageSettings.maxPageWidth),
+                 static_cast<unsigned>(kPageSettings.maxPageHeight));
     }
     m_canvas->Reset();
     if (!m_canvas->LoadPage(line.path)) {
@@ -119,8 +130,8 @@ bool ScriptRunner::SavePage(const ScriptLine& line) {
 
 bool ScriptRunner::NewPage(const ScriptLine& line) {
     m_canvas = std::make_unique<Canvas>(m_prompter);
-    m_canvas->Init(static_cast<unsigned>(line.numbers[0]), static_cast<unsigned>(line.numbers[1]),
-                   kLayerCapacity, kUndoDepth);
+    InitPage(*m_canvas, static_cast<unsigned>(line.numbers[0]),
+             static_cast<unsigned>(line.numbers[1]));
     if (!m_canvas->AddLayer()) {
         m_engineFailed = true;
         return Fail(line, "no page of that size can be made");

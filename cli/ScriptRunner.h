@@ -23,11 +23,6 @@ struct PendingFile {
 // Runs a parsed stroke script on a page of its own.
 class ScriptRunner {
 public:
-    static constexpr unsigned kLayerCapacity = 100;
-    static constexpr unsigned kUndoDepth = 30;
-    // The page size of a page that 'open' starts; the file's own size replaces it.
-    static constexpr unsigned kOpenPageSide = 1024;
-
     explicit ScriptRunner(Prompter& prompter);
     // Removes staged page files that were never written out.
     ~ScriptRunner();

@@ -1,7 +1,6 @@
 #include "pagefile/TiffPageWriter.h"
 
 #include <algorithm>
-#include <array>
 #include <new>
 
 #include "raster/Surface.h"
@@ -13,44 +12,13 @@ namespace {
 constexpr std::int64_t kStripBytes = 256 * 1024;
 constexpr float kResolution = 96.0f;
 
-// Straight value of a premultiplied channel for every (alpha, channel) pair, the same numbers
-// as Unpremultiply gives: a table lookup instead of three divisions per pixel.
-class StraightTable {
-public:
-    StraightTable() {
-        for (int alpha = 1; alpha < 256; ++alpha) {
-            for (int value = 0; value < 256; ++value) {
-                const Color straight = Unpremultiply(MakeColor(alpha, value, 0, 0));
-                m_values[alpha * 256 + value] = static_cast<unsigned char>(RedOf(straight));
-            }
-        }
-    }
-    unsigned char Straight(int alpha, int value) const { return m_values[alpha * 256 + value]; }
-
-private:
-    std::array<unsigned char, 256 * 256> m_values{};
-};
-
-const StraightTable& Table() {
-    static const StraightTable table;
-    return table;
-}
-
 void PutStraightRow(const std::uint32_t* in, int width, bool premultiplied, unsigned char* out) {
-    const StraightTable& table = Table();
     for (int x = 0; x < width; ++x, out += 4) {
-        const Color pixel = in[x];
-        const int alpha = AlphaOf(pixel);
-        if (!premultiplied || alpha == 255) {
-            out[0] = static_cast<unsigned char>(RedOf(pixel));
-            out[1] = static_cast<unsigned char>(GreenOf(pixel));
-            out[2] = static_cast<unsigned char>(BlueOf(pixel));
-        } else {
-            out[0] = table.Straight(alpha, RedOf(pixel));
-            out[1] = table.Straight(alpha, GreenOf(pixel));
-            out[2] = table.Straight(alpha, BlueOf(pixel));
-        }
-        out[3] = static_cast<unsigned char>(alpha);
+        const Color pixel = premultiplied ? Unpremultiply(in[x]) : in[x];
+        out[0] = static_cast<unsigned char>(RedOf(pixel));
+        out[1] = static_cast<unsigned char>(GreenOf(pixel));
+        out[2] = static_cast<unsigned char>(BlueOf(pixel));
+        out[3] = static_cast<unsigned char>(AlphaOf(pixel));
     }
 }
 

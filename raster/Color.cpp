@@ -1,5 +1,8 @@
 #include "raster/Color.h"
 
+#include <array>
+#include <cstdint>
+
 namespace tv {
 
 namespace {
@@ -11,10 +14,25 @@ int MultiplyRounded(int value, int alpha) {
 }
 
 // round(value * 255 / alpha), capped at 255.
-int DivideRounded(int value, int alpha) {
+constexpr int DivideRounded(int value, int alpha) {
     const int quotient = (value * 255 + alpha / 2) / alpha;
     return quotient > 255 ? 255 : quotient;
 }
+
+// DivideRounded for every alpha 1..255 (row) and value 0..255 (column), worked out while
+// compiling: one lookup per channel measured faster than three divisions or three multiplications
+// by a reciprocal.
+constexpr std::array<std::uint8_t, 256 * 256> MakeStraightTable() {
+    std::array<std::uint8_t, 256 * 256> table{};
+    for (int alpha = 1; alpha < 256; ++alpha) {
+        for (int value = 0; value < 256; ++value) {
+            table[alpha * 256 + value] = static_cast<std::uint8_t>(DivideRounded(value, alpha));
+        }
+    }
+    return table;
+}
+
+constexpr std::array<std::uint8_t, 256 * 256> kStraightTable = MakeStraightTable();
 
 }  // namespace
 
@@ -36,9 +54,9 @@ Color Unpremultiply(Color premultiplied) {
     if (alpha == 0) {
         return 0;
     }
-    return MakeColor(alpha, DivideRounded(RedOf(premultiplied), alpha),
-                     DivideRounded(GreenOf(premultiplied), alpha),
-                     DivideRounded(BlueOf(premultiplied), alpha));
+    const std::uint8_t* straight = kStraightTable.data() + alpha * 256;
+    return MakeColor(alpha, straight[RedOf(premultiplied)], straight[GreenOf(premultiplied)],
+                     straight[BlueOf(premultiplied)]);
 }
 
 }  // namespace tv

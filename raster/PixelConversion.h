@@ -6,9 +6,6 @@
 
 namespace tv {
 
-// Unpremultiply with the rounding of Color.h, by table lookup instead of three divisions.
-std::uint32_t UnpremultiplyFast(std::uint32_t premultiplied);
-
 // Copies n pixels from one format into another, converting with the rounding of Color.h.
 void ConvertRow(std::uint32_t* destination, PixelFormat destinationFormat,
                 const std::uint32_t* source, PixelFormat sourceFormat, int n);

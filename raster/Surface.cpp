@@ -87,7 +87,7 @@ Color Surface::GetPixel(int x, int y) const {
         return 0;
     }
     const std::uint32_t pixel = ScanLine(y)[x];
-    return IsPremultiplied() ? UnpremultiplyFast(pixel) : pixel;
+    return IsPremultiplied() ? Unpremultiply(pixel) : pixel;
 }
 
 std::unique_ptr<Surface> Surface::CloneRegion(const Rect& rect, PixelFormat format) const {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "CaseName.h"
 #include "app/CommandLine.h"
+#include "support/CaseName.h"
 
 namespace tv {
 namespace {

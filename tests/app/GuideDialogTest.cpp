@@ -12,14 +12,14 @@
 #include <string>
 #include <vector>
 
-#include "CaseName.h"
-#include "QtTestEnvironment.h"
 #include "RecordingSettingsStore.h"
 #include "SettingsFolder.h"
 #include "app/CAboutDialog.h"
 #include "app/CQuickCBGuide.h"
 #include "app/CQuickStartDialog.h"
 #include "app/QtSettingsStore.h"
+#include "support/CaseName.h"
+#include "support/QtTestEnvironment.h"
 
 namespace tv {
 namespace {

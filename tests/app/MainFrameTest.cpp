@@ -16,9 +16,10 @@
 
 #include <filesystem>
 
-#include "CaseName.h"
 #include "ShellFixture.h"
 #include "app/QtFileChooser.h"
+#include "support/CaseName.h"
+#include "support/FileBytes.h"
 
 namespace tv {
 namespace {

@@ -13,11 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "CaseName.h"
-#include "QtTestEnvironment.h"
 #include "RecordingSettingsStore.h"
-#include "ScriptedFileChooser.h"
-#include "ScriptedPrompter.h"
 #include "SettingsFolder.h"
 #include "app/AppNames.h"
 #include "app/CPrefDialog.h"
@@ -26,6 +22,10 @@
 #include "app/SettingEntry.h"
 #include "document/CvellDoc.h"
 #include "document/DocumentSettings.h"
+#include "support/CaseName.h"
+#include "support/QtTestEnvironment.h"
+#include "support/ScriptedFileChooser.h"
+#include "support/ScriptedPrompter.h"
 
 namespace tv {
 namespace {

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "CaseName.h"
 #include "SettingsFolder.h"
 #include "app/RecentFileList.h"
+#include "support/CaseName.h"
 
 namespace tv {
 namespace {

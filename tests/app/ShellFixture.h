@@ -11,16 +11,16 @@
 #include <string>
 
 #include "ModalDriver.h"
-#include "QtTestEnvironment.h"
-#include "ScriptedFileChooser.h"
-#include "ScriptedPrompter.h"
 #include "SettingsFolder.h"
-#include "TempDir.h"
 #include "app/AppNames.h"
 #include "app/CMainFrame.h"
 #include "app/CvellApp.h"
 #include "app/QtSettingsStore.h"
 #include "document/CvellDoc.h"
+#include "support/QtTestEnvironment.h"
+#include "support/ScriptedFileChooser.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TempDir.h"
 
 namespace tv {
 

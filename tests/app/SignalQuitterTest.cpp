@@ -6,8 +6,8 @@
 
 #include <csignal>
 
-#include "QtTestEnvironment.h"
 #include "app/SignalQuitter.h"
+#include "support/QtTestEnvironment.h"
 
 namespace tv {
 namespace {

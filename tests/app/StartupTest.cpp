@@ -12,6 +12,7 @@
 #include "app/CPrefDialog.h"
 #include "app/CQuickStartDialog.h"
 #include "brushes/core/BrushLibrary.h"
+#include "support/FileBytes.h"
 
 namespace tv {
 namespace {

@@ -11,10 +11,12 @@
 #include <vector>
 
 #include "ArchiveBytes.h"
-#include "CaseName.h"
-#include "ScriptedPrompter.h"
-#include "TempDir.h"
 #include "brushes/core/BrushLibrary.h"
+#include "support/CaseName.h"
+#include "support/FileBytes.h"
+#include "support/FileSizeLimit.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TempDir.h"
 
 namespace tv {
 namespace {
@@ -396,28 +398,6 @@ INSTANTIATE_TEST_SUITE_P(
                                        WriteBytes(dir.File("customBrush.vel/inside"), {1});
                                    }}),
     CaseName());
-
-// Limits the size of any file this process writes, so that a write fails midway.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &m_saved);
-        m_oldHandler = signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_saved;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &m_saved);
-        signal(SIGXFSZ, m_oldHandler);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit m_saved{};
-    sighandler_t m_oldHandler;
-};
 
 TEST_F(LibraryFile, WriteFailingMidwayKeepsTheOldFileAndLeavesNoTemporaryFile) {
     const std::vector<std::uint8_t> old = CanonicalFile(SampleSlots()).Data();

@@ -2,12 +2,12 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 #include <string>
 
 #include "ArchiveBytes.h"
-#include "TempDir.h"
+#include "support/FileBytes.h"
+#include "support/TempDir.h"
 
 namespace tv {
 namespace {
@@ -17,13 +17,6 @@ struct RunResult {
     std::string out;
     std::string err;
 };
-
-std::string ReadText(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // Runs the built tool on a brush library path, capturing what it prints.
 RunResult RunBrushes(const TempDir& dir, const std::string& libraryPath) {

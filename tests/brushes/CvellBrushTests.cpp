@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "ArchiveBytes.h"
-#include "CaseName.h"
 #include "brushes/core/BrushArchiveReader.h"
 #include "brushes/core/BrushArchiveWriter.h"
 #include "brushes/core/CvellBrush.h"
+#include "support/CaseName.h"
 
 namespace tv {
 namespace {

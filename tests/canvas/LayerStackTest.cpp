@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "CaseName.h"
-#include "ScriptedPrompter.h"
 #include "canvas/Canvas.h"
 #include "raster/Surface.h"
+#include "support/CaseName.h"
+#include "support/ScriptedPrompter.h"
 
 namespace tv {
 namespace {

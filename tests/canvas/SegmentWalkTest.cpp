@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "CaseName.h"
 #include "canvas/PenState.h"
 #include "canvas/SegmentWalk.h"
+#include "support/CaseName.h"
 
 namespace tv {
 namespace {

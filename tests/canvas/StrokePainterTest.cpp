@@ -4,11 +4,11 @@
 #include <random>
 #include <vector>
 
-#include "CaseName.h"
-#include "ScriptedPrompter.h"
 #include "canvas/Canvas.h"
 #include "canvas/DabPainter.h"
 #include "raster/Surface.h"
+#include "support/CaseName.h"
+#include "support/ScriptedPrompter.h"
 
 namespace tv {
 namespace {

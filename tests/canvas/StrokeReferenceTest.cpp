@@ -7,12 +7,12 @@
 #include <random>
 #include <vector>
 
-#include "CaseName.h"
-#include "ImageCompare.h"
-#include "ReferenceRaster.h"
-#include "ScriptedPrompter.h"
 #include "canvas/Canvas.h"
 #include "raster/Surface.h"
+#include "support/CaseName.h"
+#include "support/ImageCompare.h"
+#include "support/ReferenceRaster.h"
+#include "support/ScriptedPrompter.h"
 
 namespace tv {
 namespace {

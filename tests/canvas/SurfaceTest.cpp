@@ -1,14 +1,16 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <random>
 #include <vector>
 
-#include "CaseName.h"
 #include "raster/Color.h"
 #include "raster/Surface.h"
+#include "support/CaseName.h"
 
 namespace tv {
 namespace {
@@ -22,6 +24,30 @@ TEST(ColorTest, PacksTheLowEightBitsOfEachChannel) {
     EXPECT_EQ(RedOf(color), 0x12);
     EXPECT_EQ(GreenOf(color), 0x34);
     EXPECT_EQ(BlueOf(color), 0x56);
+}
+
+// The straight value of one premultiplied channel, from the formula itself: round(c * 255 / a)
+// with halves rounded up, capped at 255 for a channel above its alpha.
+int PlainUnpremultiplied(int channel, int alpha) {
+    return std::min(255, static_cast<int>(std::floor(channel * 255.0 / alpha + 0.5)));
+}
+
+TEST(ColorTest, UnpremultiplyIsTheRoundedQuotientForEveryAlphaAndChannel) {
+    for (int alpha = 0; alpha < 256; ++alpha) {
+        for (int value = 0; value < 256; ++value) {
+            // Each channel in its own position, so that a swapped or shifted channel shows.
+            const int red = value;
+            const int green = 255 - value;
+            const int blue = (value * 7) % 256;
+            const Color got = Unpremultiply(MakeColor(alpha, red, green, blue));
+            const Color want = alpha == 0     ? 0
+                               : alpha == 255 ? MakeColor(255, red, green, blue)
+                                              : MakeColor(alpha, PlainUnpremultiplied(red, alpha),
+                                                          PlainUnpremultiplied(green, alpha),
+                                                          PlainUnpremultiplied(blue, alpha));
+            ASSERT_EQ(got, want) << "alpha " << alpha << " value " << value;
+        }
+    }
 }
 
 // Writes one raw pixel in the surface's own format.

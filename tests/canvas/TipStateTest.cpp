@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "CaseName.h"
 #include "canvas/AlphaRange.h"
 #include "canvas/PenState.h"
 #include "canvas/TipState.h"
+#include "support/CaseName.h"
 
 namespace tv {
 namespace {

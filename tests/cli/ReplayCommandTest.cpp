@@ -6,10 +6,11 @@
 #include <filesystem>
 #include <fstream>
 
-#include "PamImage.h"
-#include "ScriptedPrompter.h"
 #include "canvas/Canvas.h"
 #include "raster/Surface.h"
+#include "support/FileBytes.h"
+#include "support/PamImage.h"
+#include "support/ScriptedPrompter.h"
 
 namespace tv {
 namespace {
@@ -45,7 +46,7 @@ protected:
         const int status = std::system(command.c_str());
         RunResult result;
         result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        result.stderrText = ReadFileBytes(errors.string());
+        result.stderrText = ReadText(errors.string());
         return result;
     }
 
@@ -56,7 +57,7 @@ TEST_F(ReplayCommandTest, ExampleScriptWritesEveryLayerThenEveryLabel) {
     const RunResult result = Replay(std::string(TV_EXAMPLES_DIR) + "/first-strokes.tvs");
     ASSERT_EQ(result.exitCode, 0) << result.stderrText;
     std::vector<PamImage> images;
-    ASSERT_TRUE(ReadPamImages(ReadFileBytes((directory / "first-strokes.pam").string()), &images));
+    ASSERT_TRUE(ReadPamImages(ReadText((directory / "first-strokes.pam").string()), &images));
     ASSERT_EQ(images.size(), 4u);
     for (int index : {0, 1}) {
         EXPECT_EQ(images[index].width, 320);
@@ -83,7 +84,7 @@ TEST_F(ReplayCommandTest, ReplayMatchesTheSameCallsMadeDirectly) {
         "down 5 5 100\nmove 20 9 700\nmove 40 25 300\nflush\nup\nsave-pam out.pam\n");
     ASSERT_EQ(Replay(script).exitCode, 0);
     std::vector<PamImage> images;
-    ASSERT_TRUE(ReadPamImages(ReadFileBytes((directory / "out.pam").string()), &images));
+    ASSERT_TRUE(ReadPamImages(ReadText((directory / "out.pam").string()), &images));
     ASSERT_EQ(images.size(), 2u);
 
     ScriptedPrompter prompter;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "CaseName.h"
 #include "cli/StrokeScript.h"
+#include "support/CaseName.h"
 
 namespace tv {
 namespace {

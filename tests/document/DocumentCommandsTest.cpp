@@ -5,13 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "ScriptedFileChooser.h"
-#include "ScriptedPrompter.h"
-#include "TempDir.h"
 #include "canvas/UndoRecord.h"
 #include "document/CvellDoc.h"
 #include "document/FileDialogs.h"
 #include "raster/Surface.h"
+#include "support/FileBytes.h"
+#include "support/ScriptedFileChooser.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TempDir.h"
 
 namespace tv {
 namespace {
@@ -97,6 +98,21 @@ TEST_F(DocumentCommandsTest, ConstructionTakesTheSettingsAndStartsUnmodified) {
     EXPECT_EQ(canvas.GetUndoHistory()->GetCapacity(), 10);
     EXPECT_EQ(canvas.GetLayerCount(), 0u);
     EXPECT_FALSE(doc.IsModified());
+}
+
+// Settings nobody has changed are the first start's: a 1024 x 1024 page of up to 100 layers and
+// 30 undo steps.
+TEST(DocumentSettingsTest, UntouchedSettingsMakeTheFirstStartsPage) {
+    const DocumentSettings settings;
+    ScriptedPrompter prompter;
+    ScriptedFileChooser chooser;
+    const CvellDoc doc(settings, prompter, chooser);
+    const Canvas& canvas = doc.GetCanvas();
+    EXPECT_EQ(canvas.GetPageWidth(), 1024u);
+    EXPECT_EQ(canvas.GetPageHeight(), 1024u);
+    EXPECT_EQ(canvas.GetCapacity(), 100u);
+    ASSERT_NE(canvas.GetUndoHistory(), nullptr);
+    EXPECT_EQ(canvas.GetUndoHistory()->GetCapacity(), 30);
 }
 
 TEST_F(DocumentCommandsTest, NewTakesTheCurrentPageSizeButKeepsCapacities) {

@@ -23,11 +23,11 @@
 #include <memory>
 #include <string>
 
-#include "ScriptedFileChooser.h"
-#include "ScriptedPrompter.h"
-#include "TempDir.h"
 #include "document/CvellDoc.h"
 #include "raster/Surface.h"
+#include "support/ScriptedFileChooser.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TempDir.h"
 
 namespace tv {
 namespace {

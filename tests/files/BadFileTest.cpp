@@ -8,10 +8,11 @@
 #include <vector>
 
 #include "FileTestSupport.h"
-#include "ScriptedPrompter.h"
 #include "TiffBuilder.h"
 #include "canvas/Canvas.h"
 #include "raster/Surface.h"
+#include "support/FileBytes.h"
+#include "support/ScriptedPrompter.h"
 
 namespace tv {
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "TempDir.h"
 #include "raster/Color.h"
+#include "support/TempDir.h"
 
 namespace tv {
 

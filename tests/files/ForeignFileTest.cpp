@@ -5,9 +5,10 @@
 #include <string>
 
 #include "FileTestSupport.h"
-#include "ScriptedPrompter.h"
 #include "canvas/Canvas.h"
 #include "raster/Surface.h"
+#include "support/FileBytes.h"
+#include "support/ScriptedPrompter.h"
 
 namespace tv {
 namespace {

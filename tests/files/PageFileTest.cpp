@@ -11,10 +11,10 @@
 #include <string>
 
 #include "FileTestSupport.h"
-#include "ScriptedPrompter.h"
 #include "canvas/Canvas.h"
 #include "canvas/FlatExporter.h"
 #include "raster/Surface.h"
+#include "support/ScriptedPrompter.h"
 
 namespace tv {
 namespace {

@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "FileTestSupport.h"
-#include "ScriptedPrompter.h"
 #include "canvas/Canvas.h"
 #include "canvas/FlatExporter.h"
 #include "canvas/UndoHistory.h"
 #include "raster/Surface.h"
+#include "support/ScriptedPrompter.h"
 
 namespace tv {
 namespace {

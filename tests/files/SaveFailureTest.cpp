@@ -4,14 +4,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <set>
 #include <string>
 
 #include "FileTestSupport.h"
-#include "ScriptedPrompter.h"
 #include "canvas/Canvas.h"
 #include "raster/Surface.h"
+#include "support/FileBytes.h"
+#include "support/FileSizeLimit.h"
+#include "support/ScriptedPrompter.h"
 
 namespace tv {
 namespace {
@@ -41,26 +42,6 @@ protected:
     const std::vector<unsigned char> old = {'o', 'l', 'd', ' ', 'f', 'i', 'l', 'e'};
     ScriptedPrompter prompter;
     Canvas canvas;
-};
-
-// Writes fail with "file too large" past the limit, for root as for anyone else.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        m_previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &m_previous);
-        rlimit limit = m_previous;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &m_previous);
-        std::signal(SIGXFSZ, m_previousHandler);
-    }
-
-private:
-    rlimit m_previous{};
-    void (*m_previousHandler)(int);
 };
 
 TEST_F(SaveFailureTest, FailingPartWayKeepsTheOldFileAndLeavesNoTemporaryFile) {

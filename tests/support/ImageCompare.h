@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "ReferenceRaster.h"
 #include "raster/Surface.h"
+#include "support/ReferenceRaster.h"
 
 namespace tv {
 

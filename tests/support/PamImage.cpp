@@ -1,6 +1,5 @@
-#include "PamImage.h"
+#include "support/PamImage.h"
 
-#include <fstream>
 #include <sstream>
 
 namespace tv {
@@ -54,13 +53,6 @@ bool ReadPamImages(const std::string& bytes, std::vector<PamImage>* images) {
         images->push_back(std::move(image));
     }
     return true;
-}
-
-std::string ReadFileBytes(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream contents;
-    contents << file.rdbuf();
-    return contents.str();
 }
 
 }  // namespace tv

@@ -20,6 +20,4 @@ struct PamImage {
 // Reads consecutive PAM images; false when the bytes are not such images.
 bool ReadPamImages(const std::string& bytes, std::vector<PamImage>* images);
 
-std::string ReadFileBytes(const std::string& path);
-
 }  // namespace tv

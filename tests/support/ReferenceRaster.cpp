@@ -1,4 +1,4 @@
-#include "ReferenceRaster.h"
+#include "support/ReferenceRaster.h"
 
 #include <algorithm>
 #include <cmath>

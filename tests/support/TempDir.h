@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -23,9 +22,6 @@ public:
 private:
     std::filesystem::path m_path;
 };
-
-std::vector<std::uint8_t> ReadBytes(const std::string& path);
-void WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes);
 
 // Makes a directory the current one for the life of the object.
 class ScopedCurrentDir {

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "CaseName.h"
 #include "ViewTestFixture.h"
 #include "resources/ResourceIds.h"
+#include "support/CaseName.h"
 #include "view/ResourceImages.h"
 
 namespace tv {

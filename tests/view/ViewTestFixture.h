@@ -7,13 +7,13 @@
 #include <memory>
 #include <vector>
 
-#include "QtTestEnvironment.h"
-#include "ScriptedFileChooser.h"
-#include "ScriptedPrompter.h"
 #include "brushes/core/BrushLibrary.h"
 #include "brushes/core/BuiltinBrushTable.h"
 #include "document/CvellDoc.h"
 #include "raster/Surface.h"
+#include "support/QtTestEnvironment.h"
+#include "support/ScriptedFileChooser.h"
+#include "support/ScriptedPrompter.h"
 #include "view/CvellView.h"
 
 namespace tv {

@@ -3,11 +3,11 @@
 #include <memory>
 #include <vector>
 
-#include "ScriptedPrompter.h"
 #include "canvas/Canvas.h"
 #include "canvas/UndoHistory.h"
 #include "canvas/UndoRecord.h"
 #include "raster/Surface.h"
+#include "support/ScriptedPrompter.h"
 
 namespace tv {
 namespace {

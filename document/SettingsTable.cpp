@@ -1,0 +1,11 @@
+#include "document/SettingsTable.h"
+
+#include <algorithm>
+
+namespace tv {
+
+int ClampSetting(const SettingRow& row, long long stored) {
+    return static_cast<int>(std::clamp<long long>(stored, row.minimum, row.maximum));
+}
+
+}  // namespace tv
