@@ -89,7 +89,6 @@ void DrawAgent::Clear(Color color) {
 
 void DrawAgent::FillEllipse(Color color, float x, float y, float width, float height) {
     if (!AllFinite(x, y, width, height)) {
-        Fail(DrawStatus::InvalidParameter);
         return;
     }
     PaintEllipse(color, x, y, width, height);
@@ -101,7 +100,6 @@ void DrawAgent::FillEllipseI(Color color, int x, int y, int width, int height) {
 
 void DrawAgent::PaintEllipse(Color color, double x, double y, double width, double height) {
     if (width < 0 || height < 0) {
-        Fail(DrawStatus::InvalidParameter);
         return;
     }
     if (width == 0 || height == 0 ||
@@ -133,7 +131,6 @@ void DrawAgent::PaintEllipse(Color color, double x, double y, double width, doub
 
 void DrawAgent::FillRectangleI(Color color, int x, int y, int width, int height) {
     if (width < 0 || height < 0) {
-        Fail(DrawStatus::InvalidParameter);
         return;
     }
     const Span columns = ClipSpan(x, std::int64_t{x} + width, m_target->Width());
@@ -149,7 +146,6 @@ void DrawAgent::FillRectangleI(Color color, int x, int y, int width, int height)
 
 void DrawAgent::DrawRectangle(Color color, float x, float y, float width, float height) {
     if (!AllFinite(x, y, width, height)) {
-        Fail(DrawStatus::InvalidParameter);
         return;
     }
     PaintFrame(color, x, y, width, height);
@@ -164,7 +160,6 @@ void DrawAgent::DrawRectangleI(Color color, int x, int y, int width, int height)
 // [y + 1, y + height); a pixel's coverage is its area in the outer minus its area in the inner.
 void DrawAgent::PaintFrame(Color color, double x, double y, double width, double height) {
     if (width < 0 || height < 0) {
-        Fail(DrawStatus::InvalidParameter);
         return;
     }
     const bool smooth = m_smoothing == SmoothingMode::AntiAlias;
@@ -284,7 +279,6 @@ void DrawAgent::DrawImage(const Surface& image, int x, int y) {
 
 void DrawAgent::DrawImagePointRect(const Surface& image, int x, int y, const Rect& source) {
     if (source.width < 0 || source.height < 0 || &image == m_target) {
-        Fail(DrawStatus::InvalidParameter);
         return;
     }
     // Cut the source to the image, then the destination to the target, moving the other side
@@ -316,7 +310,6 @@ void DrawAgent::DrawImagePointRect(const Surface& image, int x, int y, const Rec
 void DrawAgent::DrawImageRectRect(const Surface& image, const Rect& destination,
                                   const Rect& source) {
     if (destination.width < 0 || destination.height < 0 || source.width < 0 || source.height < 0) {
-        Fail(DrawStatus::InvalidParameter);
         return;
     }
     if (destination.width == source.width && destination.height == source.height) {
@@ -334,7 +327,6 @@ void DrawAgent::DrawImageRectRect(const Surface& image, const RectF& destination
     if (!AllFinite(destination.x, destination.y, destination.width, destination.height) ||
         !AllFinite(source.x, source.y, source.width, source.height) || destination.width < 0 ||
         destination.height < 0 || source.width < 0 || source.height < 0) {
-        Fail(DrawStatus::InvalidParameter);
         return;
     }
     const bool whole = IsIntegral(destination.x) && IsIntegral(destination.y) &&
@@ -352,7 +344,6 @@ void DrawAgent::DrawImageRectRect(const Surface& image, const RectF& destination
 
 void DrawAgent::DrawScaled(const Surface& image, const RectD& destination, const RectD& source) {
     if (&image == m_target) {
-        Fail(DrawStatus::InvalidParameter);
         return;
     }
     const bool meetsImage = source.x < image.Width() && source.x + source.width > 0 &&

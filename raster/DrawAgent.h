@@ -18,15 +18,9 @@ struct RectD;
 enum class SmoothingMode { Default = 0, AntiAlias = 4 };
 enum class CompositingMode { SourceOver = 0, SourceCopy = 1 };
 
-enum class DrawStatus {
-    Ok = 0,
-    InvalidParameter = 2,
-    WrongState = 8,
-};
-
 // A drawing context bound to one surface. Colours given to it are straight; results follow the
-// Porter-Duff over operator (source-over) or a plain copy (source-copy). Operations never stop on
-// a failure: they record it in LastStatus() and carry on.
+// Porter-Duff over operator (source-over) or a plain copy (source-copy). A call with sizes that are
+// negative or not finite paints nothing.
 //
 // Pixel (i, j) is the unit square [i, i + 1) x [j, j + 1). Anti-aliased fills give every pixel
 // the exact fraction of its area that lies inside the shape.
@@ -45,7 +39,6 @@ public:
     SmoothingMode GetSmoothingMode() const { return m_smoothing; }
     void SetCompositingMode(CompositingMode mode) { m_compositing = mode; }
     CompositingMode GetCompositingMode() const { return m_compositing; }
-    DrawStatus LastStatus() const { return m_lastStatus; }
 
     // Every pixel becomes the colour exactly, whatever the modes.
     void Clear(Color color);
@@ -72,7 +65,6 @@ public:
 private:
     explicit DrawAgent(Surface* target);
 
-    void Fail(DrawStatus status) { m_lastStatus = status; }
     void PaintEllipse(Color color, double x, double y, double width, double height);
     void PaintFrame(Color color, double x, double y, double width, double height);
     void PaintSampledLine(Color color, int x1, int y1, int x2, int y2);
@@ -87,7 +79,6 @@ private:
     std::unique_ptr<BilinearScaler> m_scaler;
     SmoothingMode m_smoothing = SmoothingMode::Default;
     CompositingMode m_compositing = CompositingMode::SourceOver;
-    DrawStatus m_lastStatus = DrawStatus::Ok;
 };
 
 }  // namespace tv

@@ -247,9 +247,7 @@ TEST(DrawAgentTest, BadImageRectanglesPaintNothing) {
     agent->DrawImageRectRect(*image, Rect{0, 0, 5, 5}, Rect{20, 20, 4, 4});
     agent->DrawImageRectRect(*image, Rect{0, 0, 0, 5}, Rect{0, 0, 4, 4});
     agent->DrawImagePointRect(*image, 0, 0, Rect{0, 0, 0, 0});
-    EXPECT_EQ(agent->LastStatus(), DrawStatus::Ok);
     agent->DrawImageRectRect(*image, Rect{0, 0, -5, 5}, Rect{0, 0, 4, 4});
-    EXPECT_EQ(agent->LastStatus(), DrawStatus::InvalidParameter);
     const float nan = std::numeric_limits<float>::quiet_NaN();
     agent->DrawImageRectRect(*image, RectF{nan, 0, 5, 5}, RectF{0, 0, 4, 4});
     agent->DrawImageRectRect(*image, RectF{0, 0, 5, 5}, RectF{0, 0, 4, -1});

@@ -40,7 +40,7 @@ TEST(DrawAgentTest, FillRectangleBlendsOrCopiesWholePixels) {
             agent->FillRectangleI(color, -3, 4, 8, 20);
             EXPECT_TRUE(SurfaceMatches(*surface, expected, 1.0));
             agent->FillRectangleI(color, 1, 1, -2, 3);
-            EXPECT_EQ(agent->LastStatus(), DrawStatus::InvalidParameter);
+            EXPECT_TRUE(SurfaceMatches(*surface, expected, 1.0)) << "a negative width painted";
         }
     }
 }
@@ -85,8 +85,9 @@ TEST(DrawAgentTest, DegenerateOutlinesAreLinesOrAPixel) {
             EXPECT_EQ(Coats(surface->GetPixel(x, y)), painted ? 1 : 0) << x << "," << y;
         }
     }
+    const auto drawn = Bytes(*surface);
     agent->DrawRectangleI(MakeColor(128, 0, 0, 0), 1, 1, -1, 3);
-    EXPECT_EQ(agent->LastStatus(), DrawStatus::InvalidParameter);
+    EXPECT_EQ(Bytes(*surface), drawn) << "a negative width painted";
 }
 
 TEST(DrawAgentTest, PageBorderOutlineLiesJustOutsideThePage) {
