@@ -7,7 +7,9 @@
 #include <QPainter>
 #include <QScreen>
 #include <QScrollBar>
+#include <QWheelEvent>
 
+#include <algorithm>
 #include <cmath>
 
 #include "brushes/core/CvellBrush.h"
@@ -20,6 +22,8 @@
 namespace tv {
 
 namespace {
+
+constexpr int kWheelStepDivisor = 10;
 
 // The surface's rows as one Qt image, without copying. The window picture is opaque, so its
 // premultiplied words are the straight colours Qt's RGB32 expects.
@@ -255,9 +259,34 @@ void CvellView::mousePressEvent(QMouseEvent* event) {
 }
 
 void CvellView::mouseMoveEvent(QMouseEvent* event) {
-    const bool leftOnly =
-        event->buttons() == Qt::LeftButton && event->modifiers() == Qt::NoModifier;
-    m_capture.Move(ToWindow(event->position()), leftOnly);
+    StrokeCapture::MoveButtons buttons;
+    buttons.left = (event->buttons() & Qt::LeftButton) != 0;
+    buttons.leftOnly = event->buttons() == Qt::LeftButton && event->modifiers() == Qt::NoModifier;
+    m_capture.Move(ToWindow(event->position()), buttons);
+}
+
+// A notch of the wheel scrolls a tenth of what the view shows, as scroll areas and other painting
+// programs do; Shift turns the wheel sideways.
+void CvellView::wheelEvent(QWheelEvent* event) {
+    QPoint turn = event->angleDelta();
+    if ((event->modifiers() & Qt::ShiftModifier) != 0) {
+        turn = QPoint(turn.y() != 0 ? turn.y() : turn.x(), 0);
+    }
+    const auto scroll = [](QScrollBar* bar, int angle, int shown) {
+        const int step = std::max(1, shown / kWheelStepDivisor);
+        bar->setValue(bar->value() - static_cast<int>(static_cast<long long>(angle) * step /
+                                                      QWheelEvent::DefaultDeltasPerStep));
+    };
+    scroll(horizontalScrollBar(), turn.x(), viewport()->width());
+    scroll(verticalScrollBar(), turn.y(), viewport()->height());
+    event->accept();
+}
+
+bool CvellView::event(QEvent* event) {
+    if (event->type() == QEvent::WindowDeactivate) {
+        m_capture.CaptureLost();
+    }
+    return QAbstractScrollArea::event(event);
 }
 
 void CvellView::mouseReleaseEvent(QMouseEvent* event) {
@@ -327,6 +356,9 @@ bool CvellView::HasAction(int action) { return FindAction(action) != nullptr; }
 
 void CvellView::DoAction(int action) {
     if (const ActionHandler run = FindAction(action)) {
+        // A key pressed during a drag ends the stroke first, as its own undo step, so that the
+        // command sees the page with the whole stroke on it.
+        m_capture.CaptureLost();
         (this->*run)();
     }
 }

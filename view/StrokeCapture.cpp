@@ -77,13 +77,19 @@ void StrokeCapture::DragStep(WindowPoint point) {
     m_host.RepaintNow();
 }
 
-void StrokeCapture::Move(WindowPoint point, bool leftButtonOnly) {
+void StrokeCapture::Move(WindowPoint point, MoveButtons buttons) {
     quickMenuPoint = point;
     if (!m_capture) {
         return;
     }
+    // The release went to another window (a dialog or a menu took the pointer): nothing is
+    // painted without the button down.
+    if (!buttons.left) {
+        CaptureLost();
+        return;
+    }
     if ((m_state.mode == ViewMode::ModeMove || m_state.mode == ViewMode::ModeZoom) &&
-        leftButtonOnly) {
+        buttons.leftOnly) {
         DragStep(point);
     }
     if (!IsStrokeMode(m_state.mode)) {
@@ -109,6 +115,8 @@ void StrokeCapture::Release(WindowPoint) {
         m_host.UndoRecorded();
     }
 }
+
+void StrokeCapture::CaptureLost() { Release(WindowPoint{}); }
 
 void StrokeCapture::RightPress(WindowPoint screenPoint) {
     quickMenuPoint =

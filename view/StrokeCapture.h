@@ -19,10 +19,19 @@ public:
     StrokeCapture(Canvas& canvas, ViewGeometry& geometry, ViewState& state, ViewRenderer& renderer,
                   CaptureHost& host);
 
+    // Which buttons and keys a move reports.
+    struct MoveButtons {
+        bool left = false;
+        // The left button and no other button or modifier key.
+        bool leftOnly = false;
+    };
+
     void Press(WindowPoint point);
-    // leftButtonOnly: the left button is down and no other button or modifier key is.
-    void Move(WindowPoint point, bool leftButtonOnly);
+    void Move(WindowPoint point, MoveButtons buttons);
     void Release(WindowPoint point);
+    // Another window, a dialog or a menu took the pointer: whatever the press began ends as a
+    // release would end it, the stroke as its undo step.
+    void CaptureLost();
     // screenPoint in screen pixels.
     void RightPress(WindowPoint screenPoint);
 

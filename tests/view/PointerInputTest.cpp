@@ -1,5 +1,10 @@
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+#include <functional>
 
 #include "ViewTestFixture.h"
 #include "canvas/UndoRecord.h"
@@ -170,19 +175,115 @@ TEST_F(ViewTest, ARightPressLeavesASpecialModeAndRemembersThePoint) {
     EXPECT_EQ(view->GetQuickMenuPoint(), (WindowPoint{global.x() - 100, global.y() - 80}));
 }
 
-TEST_F(ViewTest, AnUndoRedrawLeavesTheQueuedSamplesAlone) {
+// A key pressed during a drag runs its command on the page with the whole stroke on it: the
+// stroke ends first as its own step, and the drag paints no more.
+TEST_F(ViewTest, ACommandDuringADragEndsTheStrokeAsItsOwnStepFirst) {
     Open();
-    Stroke({QPoint(20, 20), QPoint(60, 40)});
-    Press(Viewport(), QPoint(10, 60));
-    tv::Stroke& stroke = GetCanvas().GetStroke();
-    stroke.Sample(PenSample{1024, 50, 60});
+    const std::vector<Color> before = Pixels(0);
+    Press(Viewport(), QPoint(20, 20));
+    Drag(Viewport(), QPoint(60, 40));
     view->DoAction(ActionUndo);
-    EXPECT_EQ(stroke.GetQueuedSampleCount(), 2) << "the undo's redraw flushed the queue";
-    EXPECT_EQ(GetCanvas().GetLayer(0)->GetPicture()->GetPixel(30, 60), 0u);
-    Drag(Viewport(), QPoint(70, 60));
-    EXPECT_EQ(stroke.GetQueuedSampleCount(), 1) << "the next move flushes";
-    EXPECT_NE(GetCanvas().GetLayer(0)->GetPicture()->GetPixel(30, 60), 0u);
-    Release(Viewport(), QPoint(70, 60));
+    EXPECT_FALSE(GetCanvas().GetStroke().IsActive());
+    EXPECT_EQ(GetCanvas().GetUndoHistory()->GetRedoCount(), 1) << "the stroke was not a step";
+    EXPECT_EQ(Pixels(0), before) << "the undo missed the stroke in progress";
+    Drag(Viewport(), QPoint(90, 60));
+    Release(Viewport(), QPoint(90, 60));
+    EXPECT_EQ(Pixels(0), before) << "the drag went on painting after the command";
+    EXPECT_EQ(GetCanvas().GetUndoHistory()->GetRedoCount(), 1);
+}
+
+// A dialog or a menu that takes the pointer during a drag keeps the release from the view. The
+// stroke ends when the window loses its turn or a move comes with the button up; no later move
+// paints.
+TEST_F(ViewTest, AStrokeWhoseReleaseWentElsewhereEndsAndPaintsNoMore) {
+    struct Interruption {
+        const char* name;
+        std::function<void(CvellView&)> interrupt;
+    };
+    const Interruption interruptions[] = {
+        {"deactivated",
+         [](CvellView& target) {
+             QEvent deactivate(QEvent::WindowDeactivate);
+             QCoreApplication::sendEvent(&target, &deactivate);
+         }},
+        {"move without a button",
+         [](CvellView& target) {
+             SendMouse(target.viewport(), QEvent::MouseMove, QPoint(70, 50), Qt::NoButton,
+                       Qt::NoButton);
+         }},
+    };
+    for (const Interruption& interruption : interruptions) {
+        Open();
+        Press(Viewport(), QPoint(20, 20));
+        Drag(Viewport(), QPoint(40, 30));
+        const std::vector<Color> painted = Pixels(0);
+        interruption.interrupt(*view);
+        EXPECT_FALSE(GetCanvas().GetStroke().IsActive()) << interruption.name;
+        EXPECT_EQ(GetCanvas().GetUndoHistory()->GetUndoCount(), 1) << interruption.name;
+        SendMouse(Viewport(), QEvent::MouseMove, QPoint(100, 70), Qt::NoButton, Qt::NoButton);
+        Drag(Viewport(), QPoint(110, 20));
+        EXPECT_EQ(Pixels(0), painted) << interruption.name << ": a line followed the pointer";
+        EXPECT_EQ(view->GetState().mode, ViewMode::ModePaint) << interruption.name;
+        TearDown();
+    }
+}
+
+// A stroke's step covers what that stroke painted, whatever an undo before it covered.
+TEST_F(ViewTest, AfterAnUndoTheNextStrokeIsAStepOfItsOwn) {
+    Open();
+    const std::vector<Color> blank = Pixels(0);
+    Stroke({QPoint(20, 20), QPoint(80, 60)});
+    view->DoAction(ActionUndo);
+    Stroke({QPoint(100, 10)});
+    EXPECT_NE(Pixels(0), blank);
+    view->DoAction(ActionUndo);
+    EXPECT_EQ(Pixels(0), blank) << "the click after an undo could not be undone";
+
+    view->DoAction(ActionRedo);
+    view->DoAction(ActionUndo);
+    Stroke({QPoint(250, 150)});
+    EXPECT_EQ(GetCanvas().GetUndoHistory()->GetRedoCount(), 1)
+        << "a click on the margin dropped Redo";
+    EXPECT_EQ(GetCanvas().GetUndoHistory()->GetUndoCount(), 0)
+        << "a click on the margin made a step";
+}
+
+TEST_F(ViewTest, AfterAnUndoAndANewSmallerPageTheNextStrokeUndoes) {
+    ViewSetup setup;
+    setup.settings.maxPageWidth = 200;
+    setup.settings.maxPageHeight = 150;
+    Open(setup);
+    Stroke({QPoint(20, 20), QPoint(180, 140)});
+    view->DoAction(ActionUndo);
+    settings.maxPageWidth = 60;
+    settings.maxPageHeight = 50;
+    prompter.QueueAnswer(false);
+    view->DoAction(ActionNewFile);
+    ASSERT_EQ(GetCanvas().GetPageWidth(), 60u);
+    const std::vector<Color> blank = Pixels(0);
+    Stroke({QPoint(10, 10), QPoint(40, 30)});
+    ASSERT_NE(Pixels(0), blank);
+    view->DoAction(ActionUndo);
+    EXPECT_EQ(Pixels(0), blank);
+}
+
+TEST_F(ViewTest, TheWheelScrollsATenthOfTheViewAndSidewaysWithShift) {
+    ViewSetup setup;
+    setup.settings.maxPageWidth = 2000;
+    setup.settings.maxPageHeight = 2000;
+    Open(setup);
+    const auto turn = [this](QPoint angle, Qt::KeyboardModifiers modifiers) {
+        const QPointF at(50, 50);
+        QWheelEvent wheel(at, Viewport()->mapToGlobal(at), QPoint(), angle, Qt::NoButton, modifiers,
+                          Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(Viewport(), &wheel);
+    };
+    turn(QPoint(0, -120), Qt::NoModifier);
+    EXPECT_EQ(view->verticalScrollBar()->value(), Viewport()->height() / 10);
+    EXPECT_EQ(view->horizontalScrollBar()->value(), 0);
+    turn(QPoint(0, -240), Qt::ShiftModifier);
+    EXPECT_EQ(view->horizontalScrollBar()->value(), 2 * (Viewport()->width() / 10));
+    EXPECT_EQ(view->verticalScrollBar()->value(), Viewport()->height() / 10);
 }
 
 // A press copies the page under the screen into the undo snapshot. A wide dab at the screen's
