@@ -114,14 +114,17 @@ RectF Destination(const Rect& area, int zoom) {
     return geometry.PageToWindow(area, WindowPoint{});
 }
 
-// The copy the view makes.
+// The copy the view makes: pixman's bilinear scaling, chosen because it measured faster than
+// the raster core's own scaler below.
 void CopyView(benchmark::State& state, int zoom) {
     ComposePictures pictures;
     MakeOpaque(*pictures.composed);
     const Rect area = SegmentArea();
     const RectF destination = Destination(area, zoom);
+    auto window = DrawAgent::Create(pictures.window.get());
+    window->SetCompositingMode(CompositingMode::SourceCopy);
     ZoomedCopy copy;
-    copy.Bind(pictures.window.get(), pictures.composed.get());
+    copy.Bind(window.get(), pictures.composed.get());
     for (auto _ : state) {
         copy.Draw(destination, area);
         benchmark::ClobberMemory();
@@ -129,7 +132,8 @@ void CopyView(benchmark::State& state, int zoom) {
     CountPixels(state, area);
 }
 
-// The same copy by the raster core's own bilinear scaler.
+// The same copy by the raster core's own bilinear scaler, which the view leaves to copies beyond
+// pixman's reach.
 void CopyScaler(benchmark::State& state, int zoom) {
     ComposePictures pictures;
     MakeOpaque(*pictures.composed);

@@ -82,7 +82,7 @@ const char* ViewRenderer::CreateWindowPicture(WindowSize client) {
     }
     windowAgent->Clear(kBackground);
     m_canvas.SetReferenceAgent(windowAgent.get());
-    m_zoomedCopy.Bind(m_window.get(), composedPage.get());
+    m_zoomedCopy.Bind(windowAgent.get(), composedPage.get());
     return nullptr;
 }
 
@@ -132,7 +132,7 @@ const char* ViewRenderer::CreateOffscreen() {
         return kOutputAgentFailed;
     }
     outputAgent->Clear(kPageColor);
-    m_zoomedCopy.Bind(m_window.get(), composedPage.get());
+    m_zoomedCopy.Bind(windowAgent.get(), composedPage.get());
     return nullptr;
 }
 
@@ -206,10 +206,7 @@ Rect ViewRenderer::PaintPage(RenderHost& host, WindowSize client, WindowPoint sc
     const Rect& dirty = m_state.dirtyRect;
     const RectF drawn = m_geometry.PageToWindow(dirty, scroll);
     if (!dirty.IsEmpty()) {
-        windowAgent->DrawImageRectRect(
-            *composedPage, drawn,
-            RectF{static_cast<float>(dirty.x), static_cast<float>(dirty.y),
-                  static_cast<float>(dirty.width), static_cast<float>(dirty.height)});
+        m_zoomedCopy.Draw(drawn, dirty);
     }
     m_state.dirtyRect.width = 0;
     m_state.dirtyRect.height = 0;

@@ -53,7 +53,6 @@ public:
     void ComposeDirtyRect();
 
     const Surface* GetWindowSurface() const { return m_window.get(); }
-    const DrawAgent* GetWindowAgent() const { return windowAgent.get(); }
     const Surface* GetComposedPage() const { return composedPage.get(); }
     UndoSnapshot& GetUndoSnapshot() { return m_snapshot; }
 
