@@ -114,8 +114,8 @@ RectF Destination(const Rect& area, int zoom) {
     return geometry.PageToWindow(area, WindowPoint{});
 }
 
-// The copy the view makes: pixman's bilinear scaling, chosen because it measured faster than
-// the raster core's own scaler below.
+// The copy the view makes: pixman's bilinear scaling when zoomed, chosen because it measured
+// faster than the raster core's own scaler below, and the window agent's row copy at 100 %.
 void CopyView(benchmark::State& state, int zoom) {
     ComposePictures pictures;
     MakeOpaque(*pictures.composed);
@@ -133,7 +133,7 @@ void CopyView(benchmark::State& state, int zoom) {
 }
 
 // The same copy by the raster core's own bilinear scaler, which the view leaves to copies beyond
-// pixman's reach.
+// pixman's reach (and whose row copy it uses at 100 %).
 void CopyScaler(benchmark::State& state, int zoom) {
     ComposePictures pictures;
     MakeOpaque(*pictures.composed);

@@ -83,11 +83,17 @@ void ZoomedCopy::Draw(const RectF& destination, const Rect& source) {
         !(destination.width > 0) || !(destination.height > 0)) {
         return;
     }
-    if (IsInPixmanReach(destination, source)) {
-        DrawByPixman(destination, source);
-    } else {
+    if (IsOneToOne(destination, source) || !IsInPixmanReach(destination, source)) {
         DrawByAgent(destination, source);
+    } else {
+        DrawByPixman(destination, source);
     }
+}
+
+bool ZoomedCopy::IsOneToOne(const RectF& destination, const Rect& source) {
+    return destination.width == static_cast<float>(source.width) &&
+           destination.height == static_cast<float>(source.height) && IsWhole(destination.x) &&
+           IsWhole(destination.y);
 }
 
 bool ZoomedCopy::IsInPixmanReach(const RectF& destination, const Rect& source) const {
@@ -118,30 +124,21 @@ void ZoomedCopy::DrawByPixman(const RectF& destination, const Rect& source) {
         DrawByAgent(destination, source);
         return;
     }
-    const int width = columns.end - columns.begin;
-    const int height = rows.end - rows.begin;
+    // Window point p maps to (p - destination origin) * scale in the area.
     const double scaleX = source.width / static_cast<double>(destination.width);
     const double scaleY = source.height / static_cast<double>(destination.height);
-    if (scaleX == 1 && scaleY == 1 && IsWhole(destination.x) && IsWhole(destination.y)) {
-        // One page pixel per window pixel: a plain copy of rows.
-        pixman_image_composite32(PIXMAN_OP_SRC, area, nullptr, m_windowImage,
-                                 columns.begin - static_cast<int>(destination.x),
-                                 rows.begin - static_cast<int>(destination.y), 0, 0, columns.begin,
-                                 rows.begin, width, height);
-    } else {
-        // Window point p maps to (p - destination origin) * scale in the area.
-        pixman_transform_t transform;
-        pixman_transform_init_identity(&transform);
-        transform.matrix[0][0] = ToFixed(scaleX);
-        transform.matrix[0][2] = ToFixed(-destination.x * scaleX);
-        transform.matrix[1][1] = ToFixed(scaleY);
-        transform.matrix[1][2] = ToFixed(-destination.y * scaleY);
-        pixman_image_set_transform(area, &transform);
-        pixman_image_set_filter(area, PIXMAN_FILTER_BILINEAR, nullptr, 0);
-        pixman_image_set_repeat(area, PIXMAN_REPEAT_PAD);
-        pixman_image_composite32(PIXMAN_OP_SRC, area, nullptr, m_windowImage, columns.begin,
-                                 rows.begin, 0, 0, columns.begin, rows.begin, width, height);
-    }
+    pixman_transform_t transform;
+    pixman_transform_init_identity(&transform);
+    transform.matrix[0][0] = ToFixed(scaleX);
+    transform.matrix[0][2] = ToFixed(-destination.x * scaleX);
+    transform.matrix[1][1] = ToFixed(scaleY);
+    transform.matrix[1][2] = ToFixed(-destination.y * scaleY);
+    pixman_image_set_transform(area, &transform);
+    pixman_image_set_filter(area, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+    pixman_image_set_repeat(area, PIXMAN_REPEAT_PAD);
+    pixman_image_composite32(PIXMAN_OP_SRC, area, nullptr, m_windowImage, columns.begin, rows.begin,
+                             0, 0, columns.begin, rows.begin, columns.end - columns.begin,
+                             rows.end - rows.begin);
     pixman_image_unref(area);
 }
 

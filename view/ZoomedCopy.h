@@ -16,11 +16,12 @@ class Surface;
 // source rectangle's outer pixels are held at those centres. Both pictures are premultiplied
 // and the page is opaque, so the copy replaces what the window held.
 //
-// pixman does the work: on the same copies it takes 0.75 to 0.8 of the time of the raster
-// core's own scaler at zoom, and about the same at 100 %, where both copy rows (see
-// bench/ViewBenchmarks.cpp). pixman refuses images 32767 pixels or more across and keeps
-// positions in 16.16 fixed point, so a copy beyond that reach (a zoomed-out view of a page that
-// large) is drawn by the window's own agent, which follows the same definition.
+// Zoomed copies are pixman's: on the same copies the raster core's own scaler takes a quarter
+// to a third longer (see bench/ViewBenchmarks.cpp). At 100 % both copy rows and the window's own
+// agent is the cheaper call on a stroke segment's rectangle, so it makes those. pixman refuses
+// images 32767 pixels or more across and keeps positions in 16.16 fixed point, so the agent also
+// makes the copies beyond that reach (a zoomed-out view of a page that large), by the same
+// definition.
 class ZoomedCopy {
 public:
     ZoomedCopy() = default;
@@ -34,6 +35,7 @@ public:
     void Draw(const RectF& destination, const Rect& source);
 
 private:
+    static bool IsOneToOne(const RectF& destination, const Rect& source);
     bool IsInPixmanReach(const RectF& destination, const Rect& source) const;
     void DrawByPixman(const RectF& destination, const Rect& source);
     void DrawByAgent(const RectF& destination, const Rect& source);
