@@ -16,9 +16,9 @@ class Surface;
 // source rectangle's outer pixels are held at those centres. Both pictures are premultiplied
 // and the page is opaque, so the copy replaces what the window held.
 //
-// Zoomed copies are pixman's: on the same copies the raster core's own scaler takes a quarter
-// to a third longer (see bench/ViewBenchmarks.cpp). At 100 % both copy rows and the window's own
-// agent is the cheaper call on a stroke segment's rectangle, so it makes those. pixman refuses
+// Zoomed copies are pixman's: on the same copies the raster core's own scaler takes between a
+// tenth and a third longer (see bench/ViewBenchmarks.cpp). At 100 % both copy rows and the window's
+// own agent is the cheaper call on a stroke segment's rectangle, so it makes those. pixman refuses
 // images 32767 pixels or more across and keeps positions in 16.16 fixed point, so the agent also
 // makes the copies beyond that reach (a zoomed-out view of a page that large), by the same
 // definition.
