@@ -75,8 +75,9 @@ void ViewBenchReporter::PrintTargets(std::ostream& out) const {
         if (view <= 0 || peer <= 0) {
             continue;
         }
-        // The view's copy is pixman's own bilinear scaling, so "no slower" allows for the noise
-        // of two runs of the same work.
+        // The view's zoomed copy is pixman's own bilinear scaling, and at 100 % both copy rows,
+        // so "no slower" allows for the noise of two runs of the same work. The raster core's
+        // scaler is what the zoomed copy was chosen over.
         const double ratio = peer / view;
         out << Line("  zoomed copy at %g%%, the view's copy vs pixman's bilinear: ", zoom)
             << Verdict(ratio >= 0.95) << Line(" (%.2fx pixman's speed, at least 0.95x)", ratio);

@@ -113,14 +113,17 @@ RectF Destination(const Rect& area, int zoom) {
     return geometry.PageToWindow(area, WindowPoint{});
 }
 
-// The copy the view makes.
+// The copy the view makes: pixman's bilinear scaling when zoomed, chosen because it measured
+// faster than the raster core's own scaler below, and the window agent's row copy at 100 %.
 void CopyView(benchmark::State& state, int zoom) {
     ComposePictures pictures;
     MakeOpaque(*pictures.composed);
     const Rect area = SegmentArea();
     const RectF destination = Destination(area, zoom);
+    auto window = DrawAgent::Create(pictures.window.get());
+    window->SetCompositingMode(CompositingMode::SourceCopy);
     ZoomedCopy copy;
-    copy.Bind(pictures.window.get(), pictures.composed.get());
+    copy.Bind(window.get(), pictures.composed.get());
     for (auto _ : state) {
         copy.Draw(destination, area);
         benchmark::ClobberMemory();
@@ -128,7 +131,8 @@ void CopyView(benchmark::State& state, int zoom) {
     CountPixels(state, area);
 }
 
-// The same copy by the raster core's own bilinear scaler.
+// The same copy by the raster core's own bilinear scaler, which the view leaves to copies beyond
+// pixman's reach (and whose row copy it uses at 100 %).
 void CopyScaler(benchmark::State& state, int zoom) {
     ComposePictures pictures;
     MakeOpaque(*pictures.composed);

@@ -75,8 +75,8 @@ void BilinearScaler::Draw(Surface& target, const Surface& image, const RectD& de
         m_columnWeight[i - m_left] = static_cast<std::int16_t>(sample.weight);
         m_columnFraction[i - m_left] = sample.fraction;
     }
-    // The zoomed view copies premultiplied pixels: that goes through the kernels. Compositing
-    // the kernels' rounded mix would round twice, so source-over mixes and composites exactly.
+    // A copy between premultiplied pictures goes through the kernels. Compositing the kernels'
+    // rounded mix would round twice, so source-over mixes and composites exactly.
     if (target.IsPremultiplied() && image.IsPremultiplied() &&
         mode == CompositingMode::SourceCopy) {
         DrawWithKernels(target, image, top, bottom, destination, source, kernels);

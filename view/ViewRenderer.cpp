@@ -77,7 +77,7 @@ const char* ViewRenderer::CreateWindowPicture(WindowSize client) {
     }
     windowAgent->Clear(kMarginGrey);
     m_canvas.SetReferenceAgent(windowAgent.get());
-    m_zoomedCopy.Bind(m_window.get(), composedPage.get());
+    m_zoomedCopy.Bind(windowAgent.get(), composedPage.get());
     return nullptr;
 }
 
@@ -128,7 +128,7 @@ const char* ViewRenderer::CreateOffscreen() {
         return kOutputAgentFailed;
     }
     outputAgent->Clear(kOpaqueWhite);
-    m_zoomedCopy.Bind(m_window.get(), composedPage.get());
+    m_zoomedCopy.Bind(windowAgent.get(), composedPage.get());
     return nullptr;
 }
 
@@ -181,10 +181,7 @@ Rect ViewRenderer::PaintPage(WindowSize client, WindowPoint scroll, const Rect& 
     const Rect& dirty = dirtyRect;
     const RectF drawn = m_geometry.PageToWindow(dirty, scroll);
     if (!dirty.IsEmpty()) {
-        windowAgent->DrawImageRectRect(
-            *composedPage, drawn,
-            RectF{static_cast<float>(dirty.x), static_cast<float>(dirty.y),
-                  static_cast<float>(dirty.width), static_cast<float>(dirty.height)});
+        m_zoomedCopy.Draw(drawn, dirty);
     }
     dirtyRect.width = 0;
     dirtyRect.height = 0;

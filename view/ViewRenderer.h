@@ -49,7 +49,6 @@ public:
     void ComposeDirtyRect();
 
     const Surface* GetWindowSurface() const { return m_window.get(); }
-    const DrawAgent* GetWindowAgent() const { return windowAgent.get(); }
     const Surface* GetComposedPage() const { return composedPage.get(); }
 
 private:

@@ -5,11 +5,16 @@
 #include <algorithm>
 #include <cmath>
 
+#include "raster/DrawAgent.h"
 #include "raster/Surface.h"
 
 namespace tv {
 
 namespace {
+
+// pixman composites no image this many pixels or more across, and holds sample positions in
+// 16.16 fixed point.
+constexpr int kPixmanSizeLimit = 0x7fff;
 
 int StrideBytes(const Surface& surface) {
     return surface.Height() > 1 ? static_cast<int>(surface.ScanLine(1) - surface.ScanLine(0)) *
@@ -23,6 +28,12 @@ pixman_image_t* Wrap(const Surface& surface, const Rect& area) {
     return pixman_image_create_bits(PIXMAN_a8r8g8b8, area.width, area.height,
                                     const_cast<std::uint32_t*>(surface.ScanLine(area.y) + area.x),
                                     StrideBytes(surface));
+}
+
+// Rounded rather than truncated as pixman's own conversion does: pixman steps from pixel to
+// pixel by the scale, so its error adds up across the copy.
+pixman_fixed_t ToFixed(double value) {
+    return static_cast<pixman_fixed_t>(std::lround(value * pixman_fixed_1));
 }
 
 // The first and one past the last pixel whose centre lies in [origin, origin + size).
@@ -47,26 +58,24 @@ bool IsWhole(double value) { return std::floor(value) == value && std::fabs(valu
 ZoomedCopy::~ZoomedCopy() { Release(); }
 
 void ZoomedCopy::Release() {
-    for (pixman_image_t** image : {&m_windowImage, &m_pageImage}) {
-        if (*image != nullptr) {
-            pixman_image_unref(*image);
-            *image = nullptr;
-        }
+    if (m_windowImage != nullptr) {
+        pixman_image_unref(m_windowImage);
+        m_windowImage = nullptr;
     }
 }
 
-void ZoomedCopy::Bind(Surface* window, const Surface* page) {
+void ZoomedCopy::Bind(DrawAgent* window, const Surface* page) {
     Release();
     m_window = window;
     m_page = page;
-    if (window != nullptr && page != nullptr) {
-        m_windowImage = Wrap(*window, Rect{0, 0, window->Width(), window->Height()});
-        m_pageImage = Wrap(*page, Rect{0, 0, page->Width(), page->Height()});
+    if (window != nullptr) {
+        const Surface& picture = *window->Target();
+        m_windowImage = Wrap(picture, Rect{0, 0, picture.Width(), picture.Height()});
     }
 }
 
 void ZoomedCopy::Draw(const RectF& destination, const Rect& source) {
-    if (m_windowImage == nullptr || m_pageImage == nullptr) {
+    if (m_window == nullptr || m_page == nullptr) {
         return;
     }
     const Rect pageBounds{0, 0, m_page->Width(), m_page->Height()};
@@ -74,42 +83,73 @@ void ZoomedCopy::Draw(const RectF& destination, const Rect& source) {
         !(destination.width > 0) || !(destination.height > 0)) {
         return;
     }
-    const Span columns = CentresIn(destination.x, destination.width, m_window->Width());
-    const Span rows = CentresIn(destination.y, destination.height, m_window->Height());
+    if (IsOneToOne(destination, source) || !IsInPixmanReach(destination, source)) {
+        DrawByAgent(destination, source);
+    } else {
+        DrawByPixman(destination, source);
+    }
+}
+
+bool ZoomedCopy::IsOneToOne(const RectF& destination, const Rect& source) {
+    return destination.width == static_cast<float>(source.width) &&
+           destination.height == static_cast<float>(source.height) && IsWhole(destination.x) &&
+           IsWhole(destination.y);
+}
+
+bool ZoomedCopy::IsInPixmanReach(const RectF& destination, const Rect& source) const {
+    const Surface& window = *m_window->Target();
+    if (m_windowImage == nullptr || source.width >= kPixmanSizeLimit ||
+        source.height >= kPixmanSizeLimit || window.Width() >= kPixmanSizeLimit ||
+        window.Height() >= kPixmanSizeLimit) {
+        return false;
+    }
+    // Where the window's origin falls in the source rectangle, the transform's translation.
+    const double originX = destination.x * (source.width / static_cast<double>(destination.width));
+    const double originY =
+        destination.y * (source.height / static_cast<double>(destination.height));
+    return std::fabs(originX) < kPixmanSizeLimit && std::fabs(originY) < kPixmanSizeLimit;
+}
+
+void ZoomedCopy::DrawByPixman(const RectF& destination, const Rect& source) {
+    const Surface& window = *m_window->Target();
+    const Span columns = CentresIn(destination.x, destination.width, window.Width());
+    const Span rows = CentresIn(destination.y, destination.height, window.Height());
     if (columns.begin >= columns.end || rows.begin >= rows.end) {
         return;
     }
-    const int width = columns.end - columns.begin;
-    const int height = rows.end - rows.begin;
-    const double scaleX = source.width / static_cast<double>(destination.width);
-    const double scaleY = source.height / static_cast<double>(destination.height);
-    if (scaleX == 1 && scaleY == 1 && IsWhole(destination.x) && IsWhole(destination.y)) {
-        // One page pixel per window pixel: a plain copy of rows.
-        const int shiftX = source.x - static_cast<int>(destination.x);
-        const int shiftY = source.y - static_cast<int>(destination.y);
-        pixman_image_composite32(PIXMAN_OP_SRC, m_pageImage, nullptr, m_windowImage,
-                                 columns.begin + shiftX, rows.begin + shiftY, 0, 0, columns.begin,
-                                 rows.begin, width, height);
-        return;
-    }
-    // The source rectangle as an image of its own, so that bilinear samples past its outer
-    // pixel centres hold at its edge; window point p maps to (p - destination origin) * scale.
+    // The source rectangle as an image of its own: its size stays within pixman's reach
+    // whatever the page's, and bilinear samples past its outer pixel centres hold at its edge.
     pixman_image_t* area = Wrap(*m_page, source);
     if (area == nullptr) {
+        DrawByAgent(destination, source);
         return;
     }
+    // Window point p maps to (p - destination origin) * scale in the area.
+    const double scaleX = source.width / static_cast<double>(destination.width);
+    const double scaleY = source.height / static_cast<double>(destination.height);
     pixman_transform_t transform;
     pixman_transform_init_identity(&transform);
-    transform.matrix[0][0] = pixman_double_to_fixed(scaleX);
-    transform.matrix[0][2] = pixman_double_to_fixed(-destination.x * scaleX);
-    transform.matrix[1][1] = pixman_double_to_fixed(scaleY);
-    transform.matrix[1][2] = pixman_double_to_fixed(-destination.y * scaleY);
+    transform.matrix[0][0] = ToFixed(scaleX);
+    transform.matrix[0][2] = ToFixed(-destination.x * scaleX);
+    transform.matrix[1][1] = ToFixed(scaleY);
+    transform.matrix[1][2] = ToFixed(-destination.y * scaleY);
     pixman_image_set_transform(area, &transform);
     pixman_image_set_filter(area, PIXMAN_FILTER_BILINEAR, nullptr, 0);
     pixman_image_set_repeat(area, PIXMAN_REPEAT_PAD);
     pixman_image_composite32(PIXMAN_OP_SRC, area, nullptr, m_windowImage, columns.begin, rows.begin,
-                             0, 0, columns.begin, rows.begin, width, height);
+                             0, 0, columns.begin, rows.begin, columns.end - columns.begin,
+                             rows.end - rows.begin);
     pixman_image_unref(area);
+}
+
+void ZoomedCopy::DrawByAgent(const RectF& destination, const Rect& source) {
+    const CompositingMode mode = m_window->GetCompositingMode();
+    m_window->SetCompositingMode(CompositingMode::SourceCopy);
+    m_window->DrawImageRectRect(
+        *m_page, destination,
+        RectF{static_cast<float>(source.x), static_cast<float>(source.y),
+              static_cast<float>(source.width), static_cast<float>(source.height)});
+    m_window->SetCompositingMode(mode);
 }
 
 }  // namespace tv

@@ -7,6 +7,7 @@ union pixman_image;
 
 namespace tv {
 
+class DrawAgent;
 class Surface;
 
 // Copies a rectangle of the composed page into the window picture, scaled into a destination
@@ -15,8 +16,12 @@ class Surface;
 // source rectangle's outer pixels are held at those centres. Both pictures are premultiplied
 // and the page is opaque, so the copy replaces what the window held.
 //
-// pixman does the work: measured against the raster core's own scaler on the same copies it is
-// the faster at every zoom but 100, where both copy rows (see bench/ViewBenchmarks.cpp).
+// Zoomed copies are pixman's: on the same copies the raster core's own scaler takes between a
+// tenth and a third longer (see bench/ViewBenchmarks.cpp). At 100 % both copy rows and the window's
+// own agent is the cheaper call on a stroke segment's rectangle, so it makes those. pixman refuses
+// images 32767 pixels or more across and keeps positions in 16.16 fixed point, so the agent also
+// makes the copies beyond that reach (a zoomed-out view of a page that large), by the same
+// definition.
 class ZoomedCopy {
 public:
     ZoomedCopy() = default;
@@ -24,17 +29,21 @@ public:
     ZoomedCopy(const ZoomedCopy&) = delete;
     ZoomedCopy& operator=(const ZoomedCopy&) = delete;
 
-    // The pictures the copies go between; either may be null until it exists.
-    void Bind(Surface* window, const Surface* page);
+    // The window picture's agent and the page the copies go between; either may be null until
+    // it exists.
+    void Bind(DrawAgent* window, const Surface* page);
     void Draw(const RectF& destination, const Rect& source);
 
 private:
+    static bool IsOneToOne(const RectF& destination, const Rect& source);
+    bool IsInPixmanReach(const RectF& destination, const Rect& source) const;
+    void DrawByPixman(const RectF& destination, const Rect& source);
+    void DrawByAgent(const RectF& destination, const Rect& source);
     void Release();
 
-    Surface* m_window = nullptr;
+    DrawAgent* m_window = nullptr;
     const Surface* m_page = nullptr;
     pixman_image* m_windowImage = nullptr;
-    pixman_image* m_pageImage = nullptr;
 };
 
 }  // namespace tv

@@ -6,6 +6,7 @@
 #include <random>
 #include <string>
 
+#include "raster/DrawAgent.h"
 #include "raster/Surface.h"
 #include "view/ZoomedCopy.h"
 
@@ -13,11 +14,15 @@ namespace tv {
 namespace {
 
 constexpr std::uint32_t kUntouched = 0xFF123456;
-// The copy places its samples to 1/128 of a pixel each way and drops the remainder of the mix.
-// On noise, where neighbouring channels differ by up to 255, that moves a channel by up to
-// 255 / 128 per axis and 1 for the dropped remainder; a sample half a pixel off moves it by
-// up to 127.
-constexpr double kTolerance = 2 * 255.0 / 128 + 1;
+
+// pixman places its samples to 1/128 of a pixel each way and drops the remainder of the mix. On
+// noise, where neighbouring channels differ by up to 255, that moves a channel by up to 255 / 128
+// per axis and 1 for the dropped remainder. It also steps from pixel to pixel by the scale held
+// to 1/65536 (rounded), so over a copy n pixels across a sample drifts by up to n / 131072 of a
+// pixel. A sample half a pixel off moves a channel by up to 127.
+double Tolerance(const RectF& destination) {
+    return 2 * 255.0 / 128 + 1 + 255.0 * (destination.width + destination.height) / 131072;
+}
 
 std::unique_ptr<Surface> RandomOpaquePage(int width, int height) {
     auto page = Surface::Create(width, height, PixelFormat::PremultipliedArgb);
@@ -52,11 +57,21 @@ double Reference(const Surface& page, const RectF& d, const Rect& s, int x, int 
     return top * (1 - fv) + bottom * fv;
 }
 
+struct PictureSize {
+    int width;
+    int height;
+};
+
 struct CopyCase {
     const char* label;
     RectF destination;
     Rect source;
+    PictureSize page = {40, 30};
+    PictureSize window = {200, 150};
 };
+
+// pixman takes no image 32767 pixels or more across; the copy must reach such pages all the same.
+constexpr PictureSize kWidePage = {40000, 40};
 
 const CopyCase kCopyCases[] = {
     {"Zoom100", {7, 9, 12, 10}, {5, 6, 12, 10}},
@@ -64,23 +79,31 @@ const CopyCase kCopyCases[] = {
     {"Zoom37", {3.7f, 2.59f, 7.4f, 5.55f}, {10, 7, 20, 15}},
     {"Zoom3000", {-30, -15, 300, 150}, {1, 1, 10, 5}},
     {"PastTheWindowEdge", {180.25f, 140.5f, 40, 30}, {20, 10, 16, 12}},
+    {"AWindowFullAt150", {0, 0, 1200, 900}, {0, 0, 800, 600}, {800, 600}, {1280, 960}},
+    {"FarRightOfAWidePageAt100", {7, 9, 20, 10}, {39970, 20, 20, 10}, kWidePage},
+    {"FarRightOfAWidePageAt250", {7, 9, 50, 25}, {39970, 20, 20, 10}, kWidePage},
+    {"AWholeWidePageAt10", {2, 1, 4000, 4}, {0, 0, 40000, 40}, kWidePage, {4010, 8}},
 };
 
 class ZoomedCopyTest : public ::testing::TestWithParam<CopyCase> {};
 
 TEST_P(ZoomedCopyTest, WritesEveryPixelWhoseCentreIsInsideAsTheBilinearDefinitionSays) {
     const CopyCase& c = GetParam();
-    const auto page = RandomOpaquePage(40, 30);
-    auto window = Surface::Create(200, 150, PixelFormat::PremultipliedArgb);
-    for (int y = 0; y < 150; ++y) {
-        std::fill_n(window->ScanLine(y), 200, kUntouched);
+    const auto page = RandomOpaquePage(c.page.width, c.page.height);
+    auto window = Surface::Create(c.window.width, c.window.height, PixelFormat::PremultipliedArgb);
+    for (int y = 0; y < c.window.height; ++y) {
+        std::fill_n(window->ScanLine(y), c.window.width, kUntouched);
     }
+    auto agent = DrawAgent::Create(window.get());
     ZoomedCopy copy;
-    copy.Bind(window.get(), page.get());
+    copy.Bind(agent.get(), page.get());
     copy.Draw(c.destination, c.source);
+    EXPECT_EQ(agent->GetCompositingMode(), CompositingMode::SourceOver)
+        << "the copy leaves the window agent's mode as it found it";
+    const double tolerance = Tolerance(c.destination);
     int written = 0;
-    for (int y = 0; y < 150; ++y) {
-        for (int x = 0; x < 200; ++x) {
+    for (int y = 0; y < c.window.height; ++y) {
+        for (int x = 0; x < c.window.width; ++x) {
             const bool inside =
                 x + 0.5 >= c.destination.x && x + 0.5 < c.destination.x + c.destination.width &&
                 y + 0.5 >= c.destination.y && y + 0.5 < c.destination.y + c.destination.height;
@@ -92,7 +115,7 @@ TEST_P(ZoomedCopyTest, WritesEveryPixelWhoseCentreIsInsideAsTheBilinearDefinitio
             ++written;
             for (int channel = 0; channel < 4; ++channel) {
                 ASSERT_NEAR(Channel(got, channel),
-                            Reference(*page, c.destination, c.source, x, y, channel), kTolerance)
+                            Reference(*page, c.destination, c.source, x, y, channel), tolerance)
                     << "channel " << channel << " at " << x << ", " << y;
             }
         }
@@ -106,8 +129,9 @@ INSTANTIATE_TEST_SUITE_P(Copies, ZoomedCopyTest, ::testing::ValuesIn(kCopyCases)
 TEST(ZoomedCopyEdgeTest, AtZoom100TheCopyIsExact) {
     const auto page = RandomOpaquePage(40, 30);
     auto window = Surface::Create(60, 50, PixelFormat::PremultipliedArgb);
+    auto agent = DrawAgent::Create(window.get());
     ZoomedCopy copy;
-    copy.Bind(window.get(), page.get());
+    copy.Bind(agent.get(), page.get());
     copy.Draw(RectF{3, 4, 20, 10}, Rect{15, 12, 20, 10});
     for (int y = 0; y < 10; ++y) {
         for (int x = 0; x < 20; ++x) {
