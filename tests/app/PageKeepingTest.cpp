@@ -11,6 +11,7 @@
 #include <QUrl>
 
 #include "ShellFixture.h"
+#include "support/CaseName.h"
 #include "support/FileBytes.h"
 #include "support/StoredLayerCount.h"
 
@@ -47,6 +48,9 @@ const CloseRoute kCloseRoutes[] = {
     {"CloseButton", [](CMainFrame& frame) { frame.close(); }},
 };
 
+// A failing case is named, not dumped as bytes.
+void PrintTo(const CloseRoute& route, std::ostream* out) { *out << route.name; }
+
 class CloseRouteTest : public PageKeepingTest, public ::testing::WithParamInterface<CloseRoute> {};
 
 TEST_P(CloseRouteTest, AnOfferedSaveThatIsCancelledKeepsTheWindowAndThePage) {
@@ -60,8 +64,7 @@ TEST_P(CloseRouteTest, AnOfferedSaveThatIsCancelledKeepsTheWindowAndThePage) {
     EXPECT_TRUE(Frame().isVisible()) << "the window closed with its page unsaved";
 }
 
-INSTANTIATE_TEST_SUITE_P(Routes, CloseRouteTest, ::testing::ValuesIn(kCloseRoutes),
-                         [](const auto& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(Routes, CloseRouteTest, ::testing::ValuesIn(kCloseRoutes), CaseName());
 
 TEST_F(PageKeepingTest, ARecentFileStopsForACancelledSaveAndStaysInTheList) {
     const std::string path = WritePageFile("recent.tif");

@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include "app/QtPrompter.h"
+#include "support/CaseName.h"
 
 namespace tv {
 namespace {
@@ -23,6 +24,8 @@ const AnswerCase kAnswers[] = {
     {"Yes", QMessageBox::Yes, true},
     {"No", QMessageBox::No, false},
 };
+
+void PrintTo(const AnswerCase& answer, std::ostream* out) { *out << answer.name; }
 
 class YesNoQuestionTest : public ::testing::TestWithParam<AnswerCase> {};
 
@@ -58,8 +61,7 @@ TEST_P(YesNoQuestionTest, EscapeAndCloseLeaveTheQuestionOpenUntilAButtonAnswers)
     EXPECT_TRUE(stillOpenAfterClose) << "the close button answered the question";
 }
 
-INSTANTIATE_TEST_SUITE_P(Answers, YesNoQuestionTest, ::testing::ValuesIn(kAnswers),
-                         [](const auto& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(Answers, YesNoQuestionTest, ::testing::ValuesIn(kAnswers), CaseName());
 
 }  // namespace
 }  // namespace tv

@@ -503,6 +503,10 @@ const DiscardingCommand kDiscardingCommands[] = {
      }},
 };
 
+void PrintTo(const std::tuple<UnmadeSave, DiscardingCommand>& c, std::ostream* out) {
+    *out << std::get<0>(c).name << " then " << std::get<1>(c).name;
+}
+
 class UnmadeSaveTest
     : public OpenDocumentTest,
       public ::testing::WithParamInterface<std::tuple<UnmadeSave, DiscardingCommand>> {};
