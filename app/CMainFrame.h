@@ -29,6 +29,7 @@ class CvellDoc;
 // About and the recent files itself. A command the menu table gives a view action runs through
 // the view's dispatcher, Open included: the view hands it back to the frame, which has the dialog
 // and the recent files. A command with no handler yet is shown disabled and its keys do nothing.
+// A file dropped on the window opens as Open opens it.
 class CMainFrame : public QMainWindow, private FrameCommands {
     Q_OBJECT
 
