@@ -2,13 +2,17 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QGuiApplication>
 #include <QKeySequence>
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QScreen>
 #include <QString>
+#include <QUrl>
 
 #include <optional>
 
@@ -36,6 +40,8 @@ CMainFrame::CMainFrame(CvellApp& app) : m_app(app), m_doc(*app.GetDocument()) {
     m_view = new CvellView(m_doc, app.GetPrompter(),
                            app.GetBrushes().GetBuiltinBrush(kStartBrushSlot), *this, this);
     setCentralWidget(m_view);
+    // The view takes no drops, so a file dropped anywhere on the window comes to the frame.
+    setAcceptDrops(true);
     SetHandlers();
     BuildMenus();
     AddKeyOnlyActions();
@@ -255,15 +261,11 @@ void CMainFrame::OnFileOpen() {
     }
 }
 
-bool CMainFrame::OpenFile(const std::string& path) {
-    const bool opened = m_app.OpenDocumentFile(path);
-    if (!opened && m_view) {
-        // A failed load may have replaced the page with what it could read; show that.
-        m_view->RequestFullRedraw();
-    }
+OpenResult CMainFrame::OpenFile(const std::string& path) {
+    const OpenResult result = m_app.OpenDocumentFile(path);
     UpdateCommandStates();
     UpdateRecentFileMenu();
-    return opened;
+    return result;
 }
 
 void CMainFrame::OpenRecentFile(int index) {
@@ -272,15 +274,49 @@ void CMainFrame::OpenRecentFile(int index) {
         return;
     }
     const std::string path = paths[index];
-    if (!OpenFile(path)) {
+    if (OpenFile(path) == OpenResult::Failed) {
         m_app.GetRecentFiles().Remove(index);
         UpdateRecentFileMenu();
     }
 }
 
+// Exit and the window manager's close button both come here.
 void CMainFrame::closeEvent(QCloseEvent* event) {
-    m_doc.SaveModified();
-    event->accept();
+    if (m_doc.SaveModified()) {
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+QString CMainFrame::DroppedFile(const QMimeData* data) {
+    if (data == nullptr) {
+        return {};
+    }
+    for (const QUrl& url : data->urls()) {
+        if (url.isLocalFile()) {
+            return url.toLocalFile();
+        }
+    }
+    return {};
+}
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {
+    if (!DroppedFile(event->mimeData()).isEmpty()) {
+        event->acceptProposedAction();
+    }
+}
+
+void CMainFrame::dropEvent(QDropEvent* event) {
+    const QString path = DroppedFile(event->mimeData());
+    if (path.isEmpty()) {
+        return;
+    }
+    event->acceptProposedAction();
+    // Opened once the drop is over, so that the program that dragged the file is not held by
+    // the save question and the dialogs the open may show.
+    QMetaObject::invokeMethod(
+        this, [this, file = path.toStdString()] { OpenFile(file); }, Qt::QueuedConnection);
 }
 
 }  // namespace tv

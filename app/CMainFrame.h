@@ -10,10 +10,14 @@
 #include <string>
 
 #include "app/MainMenuTable.h"
+#include "document/OpenResult.h"
 #include "view/CvellView.h"
 
 class QAction;
+class QDragEnterEvent;
+class QDropEvent;
 class QMenu;
+class QMimeData;
 
 namespace tv {
 
@@ -25,6 +29,7 @@ class CvellDoc;
 // About and the recent files itself. A command the menu table gives a view action runs through
 // the view's dispatcher, Open included: the view hands it back to the frame, which has the dialog
 // and the recent files. A command with no handler yet is shown disabled and its keys do nothing.
+// A file dropped on the window opens as Open opens it.
 class CMainFrame : public QMainWindow, private FrameCommands {
     Q_OBJECT
 
@@ -38,7 +43,7 @@ public:
     ~CMainFrame() override;
 
     // Opens a file the way the Open command does, without the dialog.
-    bool OpenFile(const std::string& path);
+    OpenResult OpenFile(const std::string& path);
     // Opens entry index of the recent files; an entry that cannot be opened leaves the list.
     void OpenRecentFile(int index);
 
@@ -56,6 +61,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void SetHandlers();
@@ -70,6 +77,8 @@ private:
     void UpdateRecentFileMenu();
     void UpdateCaption();
     void ApplySizeLimits();
+    // The first local file among dropped data, or empty.
+    static QString DroppedFile(const QMimeData* data);
 
     CvellApp& m_app;
     CvellDoc& m_doc;

@@ -72,7 +72,7 @@ bool CvellApp::InitInstance(const std::string& fileName) {
     m_frame = std::make_unique<CMainFrame>(*this);
     if (!fileName.empty()) {
         const QString absolute = QFileInfo(QString::fromStdString(fileName)).absoluteFilePath();
-        if (!m_frame->OpenFile(absolute.toStdString())) {
+        if (m_frame->OpenFile(absolute.toStdString()) != OpenResult::Opened) {
             return false;
         }
     } else {
@@ -91,12 +91,12 @@ bool CvellApp::InitInstance(const std::string& fileName) {
     return true;
 }
 
-bool CvellApp::OpenDocumentFile(const std::string& path) {
-    if (!m_doc->OpenDocumentFile(path)) {
-        return false;
+OpenResult CvellApp::OpenDocumentFile(const std::string& path) {
+    const OpenResult result = m_doc->OpenDocumentFile(path);
+    if (result == OpenResult::Opened) {
+        m_recentFiles.Add(path);
     }
-    m_recentFiles.Add(path);
-    return true;
+    return result;
 }
 
 }  // namespace tv

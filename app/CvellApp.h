@@ -6,6 +6,7 @@
 #include "app/RecentFileList.h"
 #include "brushes/core/BrushLibrary.h"
 #include "document/DocumentSettings.h"
+#include "document/OpenResult.h"
 #include "document/SettingsTable.h"
 
 namespace tv {
@@ -34,7 +35,7 @@ public:
 
     // Opens a file into the document and, when that worked, puts it at the top of the recent
     // files. The path is used as it is given.
-    bool OpenDocumentFile(const std::string& path);
+    OpenResult OpenDocumentFile(const std::string& path);
 
     // The running settings. The document reads the page size from them at every New; the layer
     // limit and the undo depth were fixed when it was made.

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include "app/AppNames.h"
+#include "app/YesNoQuestionBox.h"
 
 namespace tv {
 
@@ -15,10 +16,9 @@ void QtPrompter::Tell(const std::string& text) {
 }
 
 bool QtPrompter::AskYesNo(const std::string& question) {
-    QMessageBox box(QMessageBox::Question, kDisplayName, QString::fromStdString(question),
-                    QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
-    box.setDefaultButton(QMessageBox::Yes);
-    return box.exec() == QMessageBox::Yes;
+    YesNoQuestionBox box(kDisplayName, QString::fromStdString(question),
+                         QApplication::activeWindow());
+    return box.Ask();
 }
 
 }  // namespace tv

@@ -65,37 +65,36 @@ bool CvellDoc::OnNewDocument() {
 }
 
 void CvellDoc::OnFileNew() {
-    SaveModified();
-    OnNewDocument();
+    if (SaveModified()) {
+        OnNewDocument();
+    }
 }
 
 bool CvellDoc::SaveModified() {
     if (m_modified && m_prompter.AskYesNo(kSaveFirstQuestion)) {
-        OnFileSave();
+        return OnFileSave();
     }
     return true;
 }
 
-void CvellDoc::OnFileSave() {
+bool CvellDoc::OnFileSave() {
     if (currentFilePath.empty()) {
-        OnFileSaveAs();
-    } else {
-        OnSaveDocument(currentFilePath);
+        return OnFileSaveAs();
     }
+    return OnSaveDocument(currentFilePath);
 }
 
-void CvellDoc::OnFileSaveAs() {
+bool CvellDoc::OnFileSaveAs() {
     const std::optional<std::string> chosen = m_chooser.ChooseFile(kSaveAsDialog);
     if (!chosen) {
-        return;
+        return false;
     }
     const SaveFormat format = SaveFormatForExtension(FileExtension(*chosen));
     if (format == SaveFormat::Layered) {
         currentFilePath = *chosen;
-        OnSaveDocument(currentFilePath);
-    } else {
-        ExportFlattened(*chosen, format);
+        return OnSaveDocument(currentFilePath);
     }
+    return ExportFlattened(*chosen, format);
 }
 
 bool CvellDoc::ExportFlattened(const std::string& path, SaveFormat format) {
@@ -130,6 +129,7 @@ bool CvellDoc::OnOpenDocument(const std::string& path) {
     SetModifiedFlag(false);
     canvas.Reset();
     if (!canvas.LoadPage(path)) {
+        TakeFailedLoad();
         return false;
     }
     CopyPageSizeFromCanvas();
@@ -137,18 +137,30 @@ bool CvellDoc::OnOpenDocument(const std::string& path) {
     return true;
 }
 
-bool CvellDoc::OpenDocumentFile(const std::string& path) {
-    SaveModified();
+// The page is now what the failed load left, not the file the document had: a Save must not
+// write it over that file, so the page is untitled and Save asks for a name. The views take
+// the page's size, which the load may have changed.
+void CvellDoc::TakeFailedLoad() {
+    currentFilePath.clear();
+    SetTitle(kUntitled);
+    CopyPageSizeFromCanvas();
+    UpdateAllViews();
+}
+
+OpenResult CvellDoc::OpenDocumentFile(const std::string& path) {
+    if (!SaveModified()) {
+        return OpenResult::Kept;
+    }
     const bool wasModified = m_modified;
     if (!OnOpenDocument(path)) {
         // A failed open puts the flag back as it was before the open began.
         SetModifiedFlag(wasModified);
-        return false;
+        return OpenResult::Failed;
     }
     SetTitle(std::string(FileNamePart(path)));
     SetModifiedFlag(false);
     currentFilePath = path;
-    return true;
+    return OpenResult::Opened;
 }
 
 void CvellDoc::OnIncreasePageWidth() {

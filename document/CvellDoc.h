@@ -5,6 +5,7 @@
 
 #include "canvas/Canvas.h"
 #include "document/DocumentSettings.h"
+#include "document/OpenResult.h"
 #include "document/PageSize.h"
 #include "document/SaveFormatTable.h"
 
@@ -32,21 +33,23 @@ public:
     const Canvas& GetCanvas() const { return canvas; }
     PageSize GetPageSize() const { return PageSize{pageWidth, pageHeight}; }
 
-    // Commands of the File and Edit menus.
+    // Commands of the File and Edit menus. Save and Save As are true when they wrote a file.
     void OnFileNew();
-    void OnFileSave();
-    void OnFileSaveAs();
+    bool OnFileSave();
+    bool OnFileSaveAs();
     void OnIncreasePageWidth();
     void OnIncreasePageHeight();
 
     // Opens a file the way the Open command and the command line do: offers to save the current
     // page, loads the file and, on success, makes it the current file, titled with its name.
-    bool OpenDocumentFile(const std::string& path);
+    OpenResult OpenDocumentFile(const std::string& path);
 
     bool OnNewDocument();
     bool OnOpenDocument(const std::string& path);
     bool OnSaveDocument(const std::string& path);
-    // Offers to save a modified page; there is no cancel, so the caller always goes on.
+    // Offers to save a modified page. The question has no cancel, but a save the user asked for
+    // can still not happen (the file dialog cancelled, the write failed): then this is false,
+    // and the caller stops so that the page is not lost.
     bool SaveModified();
     bool ExportFlattened(const std::string& path, SaveFormat format);
 
@@ -67,6 +70,7 @@ private:
     void UpdateAllViews();
     void CopyPageSizeFromCanvas();
     bool CanReadFile(const std::string& path);
+    void TakeFailedLoad();
 
     const DocumentSettings& m_settings;
     Prompter& m_prompter;

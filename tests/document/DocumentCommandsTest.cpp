@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "canvas/UndoRecord.h"
@@ -12,6 +13,7 @@
 #include "support/FileBytes.h"
 #include "support/ScriptedFileChooser.h"
 #include "support/ScriptedPrompter.h"
+#include "support/StoredLayerCount.h"
 #include "support/TempDir.h"
 
 namespace tv {
@@ -258,16 +260,20 @@ TEST_F(DocumentCommandsTest, NewOnAModifiedPageAnsweredNoDiscardsItAtOnce) {
     EXPECT_FALSE(doc.IsModified());
 }
 
-TEST_F(DocumentCommandsTest, NewGoesOnWhenTheOfferedSaveIsCancelled) {
+TEST_F(DocumentCommandsTest, NewGoesOnOnceTheOfferedSaveIsMade) {
     doc.OnNewDocument();
     PaintMark(kRed, 10, 10);
+    const std::string path = dir.File("kept.tif");
     prompter.QueueAnswer(true);
-    chooser.QueueCancel();
+    chooser.QueuePath(path);
 
     doc.OnFileNew();
 
-    EXPECT_EQ(chooser.Offered().size(), 1u);
+    LoadedPage page(path);
+    ASSERT_TRUE(page.loaded);
+    EXPECT_EQ(page.Pixel(0, 11, 11), kRed);
     EXPECT_EQ(doc.GetCanvas().GetLayerCount(), 0u);
+    EXPECT_EQ(doc.GetTitle(), "Untitled");
     EXPECT_FALSE(doc.IsModified());
 }
 
@@ -367,7 +373,7 @@ TEST_F(OpenDocumentTest, OpenMakesTheFileCurrentTitledWithItsName) {
     viewUpdates = 0;
     prompter.QueueAnswer(false);
 
-    ASSERT_TRUE(doc.OpenDocumentFile(path));
+    ASSERT_EQ(doc.OpenDocumentFile(path), OpenResult::Opened);
 
     EXPECT_EQ(prompter.Questions(), std::vector<std::string>{kSaveFirst});
     EXPECT_EQ(doc.GetTitle(), "two.tif");
@@ -391,7 +397,7 @@ TEST_F(OpenDocumentTest, AFileThatCannotBeReadLeavesThePageAsItWas) {
     PaintMark(kRed, 1, 1);
     prompter.QueueAnswer(false);
 
-    EXPECT_FALSE(doc.OpenDocumentFile(dir.File("absent.tif")));
+    EXPECT_EQ(doc.OpenDocumentFile(dir.File("absent.tif")), OpenResult::Failed);
 
     EXPECT_EQ(prompter.Texts(), std::vector<std::string>{"Failed to open document."});
     EXPECT_EQ(doc.GetCanvas().GetLayerCount(), 1u);
@@ -400,24 +406,139 @@ TEST_F(OpenDocumentTest, AFileThatCannotBeReadLeavesThePageAsItWas) {
     EXPECT_EQ(doc.GetTitle(), "Untitled");
 }
 
-TEST_F(OpenDocumentTest, AnUndecodableFileFailsAndKeepsTheCurrentFile) {
+// A failed load has replaced the page, so the file the document had must not be written with it:
+// once a Save over the old file wrote a blank page there.
+TEST_F(OpenDocumentTest, AnUndecodableFileLeavesAnUntitledPageThatSaveDoesNotWriteOverTheOldFile) {
     const std::string saved = dir.File("saved.tif");
     doc.OnNewDocument();
     PaintMark(kRed, 1, 1);
     chooser.QueuePath(saved);
-    doc.OnFileSaveAs();
+    ASSERT_TRUE(doc.OnFileSaveAs());
+    const std::vector<std::uint8_t> savedBytes = ReadBytes(saved);
     const std::string garbage = dir.File("garbage.tif");
     WriteBytes(garbage, {'n', 'o', 't', ' ', 'a', 'n', ' ', 'i', 'm', 'a', 'g', 'e'});
     viewUpdates = 0;
 
-    EXPECT_FALSE(doc.OpenDocumentFile(garbage));
+    EXPECT_EQ(doc.OpenDocumentFile(garbage), OpenResult::Failed);
 
     EXPECT_EQ(prompter.Texts(), std::vector<std::string>{"Unable to open file"});
-    EXPECT_EQ(doc.GetCurrentFilePath(), saved);
-    EXPECT_EQ(doc.GetTitle(), saved);
+    EXPECT_TRUE(doc.GetCurrentFilePath().empty());
+    EXPECT_EQ(doc.GetTitle(), "Untitled");
+    EXPECT_EQ(doc.GetCanvas().GetLayerCount(), 1u) << "the load leaves one empty layer";
     EXPECT_EQ(doc.GetPageSize(), (PageSize{64, 48}));
+    EXPECT_EQ(viewUpdates, 1) << "the views still show the old page";
+
+    chooser.QueueCancel();
+    EXPECT_FALSE(doc.OnFileSave());
+    EXPECT_EQ(chooser.Offered().size(), 2u) << "Save did not ask for a name";
+    EXPECT_EQ(ReadBytes(saved), savedBytes) << "the old file was written over";
+}
+
+// A file that claims more layers than it holds loads in part, at its own size; the document
+// and the views must take that size, not keep the one of the page before.
+TEST_F(OpenDocumentTest, APartlyLoadedFileGivesItsSizeToTheDocumentAndTheViews) {
+    const std::string path = WriteTwoLayerFile();
+    ASSERT_TRUE(SetStoredLayerCount(path, 5));
+    doc.OnNewDocument();
+    viewUpdates = 0;
+
+    EXPECT_EQ(doc.OpenDocumentFile(path), OpenResult::Failed);
+
+    const Canvas& canvas = doc.GetCanvas();
+    EXPECT_EQ(canvas.GetPageWidth(), 80u);
+    EXPECT_EQ(canvas.GetPageHeight(), 60u);
+    EXPECT_EQ(doc.GetPageSize(), (PageSize{80, 60}));
+    EXPECT_EQ(viewUpdates, 1);
+    ASSERT_GE(canvas.GetLayerCount(), 2u);
+    EXPECT_EQ(canvas.GetLayer(1)->GetPicture()->GetPixel(72, 52), kBlue)
+        << "the layers that were read are kept";
+    EXPECT_TRUE(doc.GetCurrentFilePath().empty());
+    EXPECT_EQ(doc.GetTitle(), "Untitled");
+}
+
+// How a save the user asked for at "Save current file first?" can come to nothing.
+struct UnmadeSave {
+    const char* name;
+    void (*arrange)(ScriptedPrompter& prompter, ScriptedFileChooser& chooser, CvellDoc& doc,
+                    const TempDir& dir);
+};
+
+const UnmadeSave kUnmadeSaves[] = {
+    {"SaveAsCancelled",
+     [](ScriptedPrompter& prompter, ScriptedFileChooser& chooser, CvellDoc&, const TempDir&) {
+         prompter.QueueAnswer(true);
+         chooser.QueueCancel();
+     }},
+    {"MergeRefused",
+     [](ScriptedPrompter& prompter, ScriptedFileChooser& chooser, CvellDoc&, const TempDir& dir) {
+         prompter.QueueAnswer(true);
+         chooser.QueuePath(dir.File("flat.png"));
+         prompter.QueueAnswer(false);
+     }},
+    {"WriteFailed",
+     [](ScriptedPrompter& prompter, ScriptedFileChooser& chooser, CvellDoc& doc,
+        const TempDir& dir) {
+         // A Save As that failed leaves its path for the next Save, which fails again.
+         chooser.QueuePath(dir.File("missing-folder/page.tif"));
+         doc.OnFileSaveAs();
+         prompter.QueueAnswer(true);
+     }},
+};
+
+// The commands that discard the page after the question.
+struct DiscardingCommand {
+    const char* name;
+    bool (*run)(CvellDoc& doc, const std::string& otherFile);
+};
+
+const DiscardingCommand kDiscardingCommands[] = {
+    {"New",
+     [](CvellDoc& doc, const std::string&) {
+         doc.OnFileNew();
+         return true;
+     }},
+    {"Open",
+     [](CvellDoc& doc, const std::string& otherFile) {
+         return doc.OpenDocumentFile(otherFile) == OpenResult::Kept;
+     }},
+};
+
+void PrintTo(const std::tuple<UnmadeSave, DiscardingCommand>& c, std::ostream* out) {
+    *out << std::get<0>(c).name << " then " << std::get<1>(c).name;
+}
+
+class UnmadeSaveTest
+    : public OpenDocumentTest,
+      public ::testing::WithParamInterface<std::tuple<UnmadeSave, DiscardingCommand>> {};
+
+TEST_P(UnmadeSaveTest, StopsTheCommandAndKeepsThePage) {
+    const auto& [save, command] = GetParam();
+    const std::string otherFile = WriteTwoLayerFile();
+    doc.OnNewDocument();
+    PaintMark(kRed, 10, 10);
+    save.arrange(prompter, chooser, doc, dir);
+    viewUpdates = 0;
+
+    EXPECT_TRUE(command.run(doc, otherFile));
+
+    ASSERT_FALSE(prompter.Questions().empty());
+    EXPECT_EQ(prompter.Questions().front(), kSaveFirst);
+    const Canvas& canvas = doc.GetCanvas();
+    ASSERT_EQ(canvas.GetLayerCount(), 1u);
+    EXPECT_EQ(canvas.GetLayer(0)->GetPicture()->GetPixel(11, 11), kRed);
+    EXPECT_EQ(doc.GetPageSize(), (PageSize{64, 48}));
+    EXPECT_EQ(doc.GetTitle(), "Untitled");
+    EXPECT_TRUE(doc.IsModified());
     EXPECT_EQ(viewUpdates, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, UnmadeSaveTest,
+                         ::testing::Combine(::testing::ValuesIn(kUnmadeSaves),
+                                            ::testing::ValuesIn(kDiscardingCommands)),
+                         [](const auto& test) {
+                             return std::string(std::get<0>(test.param).name) +
+                                    std::get<1>(test.param).name;
+                         });
 
 }  // namespace
 }  // namespace tv

@@ -73,6 +73,10 @@ protected:
             }
         }
         m_gui.reset();
+        if (m_windowManager.state() != QProcess::NotRunning) {
+            m_windowManager.terminate();
+            m_windowManager.waitForFinished(5000);
+        }
         if (m_server.state() != QProcess::NotRunning) {
             m_server.terminate();
             m_server.waitForFinished(5000);
@@ -96,6 +100,24 @@ protected:
         }
         m_display = ":" + QString::fromUtf8(number.trimmed());
         return number.contains('\n');
+    }
+
+    // Starts openbox on the virtual server and waits until it manages windows, which it tells
+    // by the supporting window it names on the root window.
+    bool StartWindowManager() {
+        if (QStandardPaths::findExecutable("openbox").isEmpty() ||
+            QStandardPaths::findExecutable("xprop").isEmpty()) {
+            return false;
+        }
+        m_windowManager.setProcessEnvironment(ChildEnvironment());
+        m_windowManager.start("openbox", {});
+        return m_windowManager.waitForStarted(10000) && WaitFor([this] {
+                   QProcess xprop;
+                   xprop.setProcessEnvironment(ChildEnvironment());
+                   xprop.start("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"});
+                   xprop.waitForFinished(5000);
+                   return xprop.readAllStandardOutput().contains("window id");
+               });
     }
 
     // The program's settings file and working folder, both empty until it runs.
@@ -165,11 +187,11 @@ protected:
         Xdotool({"mousemove", "--sync", QString::number(point.x()), QString::number(point.y())});
         Xdotool({"click", "1"});
     }
-    static bool WaitFor(const std::function<bool()>& condition) {
+    static bool WaitFor(const std::function<bool()>& condition, qint64 timeout = 10000) {
         QElapsedTimer timer;
         timer.start();
         while (!condition()) {
-            if (timer.elapsed() > 10000) {
+            if (timer.elapsed() > timeout) {
                 return false;
             }
             QThread::msleep(100);
@@ -242,6 +264,7 @@ protected:
 
     TempDir m_dir;
     QProcess m_server;
+    QProcess m_windowManager;
     QProcess m_program;
     QString m_display;
     char m_name[8] = "e2e";
@@ -366,6 +389,67 @@ TEST_F(EndToEndTest, PaintAStrokeSeeItAndSaveItWithCtrlS) {
             << "the saved page lacks the stroke at " << on.x() << ", " << on.y();
     }
     EXPECT_EQ(picture.GetPixel(350, 30), 0u);
+}
+
+// Under a window manager, as users run the program: "Save current file first?" is answered by
+// Yes or No only, not by Escape or the close key, and a Yes whose Save As is cancelled keeps the
+// page, for New and for closing the window alike.
+TEST_F(EndToEndTest, UnderAWindowManagerACancelledOfferedSaveKeepsThePage) {
+    ASSERT_TRUE(StartWindowManager()) << "openbox and xprop are needed (scripts/packages-test.txt)";
+    {
+        QSettings stored(SettingsFile(), QSettings::IniFormat);
+        stored.setValue("Pref/showQuickStart", 0);
+        stored.setValue("Pref/maxPageWidth", kPageWidth);
+        stored.setValue("Pref/maxPageHeight", kPageHeight);
+    }
+    StartProgram({});
+    const QString window = WaitForWindow("^Untitled - Tessel Veller 1.0$");
+    ASSERT_FALSE(window.isEmpty());
+    QPoint page(-1, -1);
+    ASSERT_TRUE(WaitFor([&] { return (page = FindPage(Screen())).y() >= 0; }))
+        << "no white page with a border on the screen";
+    DragOnScreen(page);
+    const QPoint onStroke = page + OnStroke(0.5);
+    ASSERT_TRUE(WaitFor([&] { return IsDark(Screen().pixel(onStroke)); }));
+
+    // Escape and Alt+F4 (the window manager's close) go to the question first; the Save As
+    // dialog that Return then brings shows the question was still there to take it.
+    const auto yesThenCancelSaveAs = [this] {
+        const QString question = WaitForWindow("^Tessel Veller 1.0$");
+        ASSERT_FALSE(question.isEmpty()) << "no save question";
+        Xdotool({"windowactivate", "--sync", question});
+        Xdotool({"key", "Escape"});
+        Xdotool({"key", "alt+F4"});
+        Xdotool({"key", "Return"});
+        const QString saveAs = WaitForWindow("^Save As$");
+        ASSERT_FALSE(saveAs.isEmpty()) << "Escape or the close key answered the question";
+        Xdotool({"windowactivate", "--sync", saveAs});
+        Xdotool({"key", "Escape"});
+        ASSERT_TRUE(WaitFor([this] { return VisibleWindow("^Save As$").isEmpty(); }));
+    };
+    const auto strokeGone = [&] { return !IsDark(Screen().pixel(onStroke)); };
+
+    Xdotool({"windowactivate", "--sync", window});
+    Xdotool({"key", "ctrl+n"});
+    yesThenCancelSaveAs();
+    EXPECT_FALSE(WaitFor(strokeGone, 1000)) << "New discarded the page after all";
+
+    Xdotool({"windowactivate", "--sync", window});
+    Xdotool({"key", "alt+F4"});
+    yesThenCancelSaveAs();
+    EXPECT_FALSE(m_program.waitForFinished(1000)) << "the window closed with its page";
+    EXPECT_FALSE(VisibleWindow("^Untitled - Tessel Veller 1.0$").isEmpty());
+    EXPECT_FALSE(strokeGone());
+
+    // No answers it, and the window closes.
+    Xdotool({"windowactivate", "--sync", window});
+    Xdotool({"key", "alt+F4"});
+    const QString question = WaitForWindow("^Tessel Veller 1.0$");
+    ASSERT_FALSE(question.isEmpty());
+    Xdotool({"windowactivate", "--sync", question});
+    Xdotool({"key", "alt+n"});
+    ASSERT_TRUE(ProgramEnded()) << "No did not let the window close";
+    EXPECT_EQ(m_program.exitCode(), 0);
 }
 
 }  // namespace
