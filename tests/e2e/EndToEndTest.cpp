@@ -452,5 +452,90 @@ TEST_F(EndToEndTest, UnderAWindowManagerACancelledOfferedSaveKeepsThePage) {
     EXPECT_EQ(m_program.exitCode(), 0);
 }
 
+// A dialog or a menu that comes up during a drag takes the release; the moves after it, with the
+// button up, must not paint. Each interruption draws on a row of its own.
+TEST_F(EndToEndTest, UnderAWindowManagerNoLineFollowsThePointerAfterADialogInterruptedADrag) {
+    ASSERT_TRUE(StartWindowManager()) << "openbox and xprop are needed (scripts/packages-test.txt)";
+    {
+        QSettings stored(SettingsFile(), QSettings::IniFormat);
+        stored.setValue("Pref/showQuickStart", 0);
+        stored.setValue("Pref/maxPageWidth", kPageWidth);
+        stored.setValue("Pref/maxPageHeight", kPageHeight);
+    }
+    StartProgram({});
+    const QString window = WaitForWindow("^Untitled - Tessel Veller 1.0$");
+    ASSERT_FALSE(window.isEmpty());
+    QPoint page(-1, -1);
+    ASSERT_TRUE(WaitFor([&] { return (page = FindPage(Screen())).y() >= 0; }))
+        << "no white page with a border on the screen";
+
+    const auto closeWith = [this](const QString& title, const char* key) {
+        const QString dialog = WaitForWindow(title);
+        ASSERT_FALSE(dialog.isEmpty()) << "no window " << title.toStdString();
+        Xdotool({"windowactivate", "--sync", dialog});
+        Xdotool({"key", key});
+        ASSERT_TRUE(WaitFor([&] { return VisibleWindow(title).isEmpty(); }));
+    };
+    struct Interruption {
+        const char* name;
+        std::function<void()> interrupt;
+    };
+    const Interruption interruptions[] = {
+        {"Ctrl+O",
+         [&] {
+             Xdotool({"key", "ctrl+o"});
+             closeWith("^Open$", "Escape");
+         }},
+        {"Ctrl+N on a modified page",
+         [&] {
+             Xdotool({"key", "ctrl+n"});
+             closeWith("^Tessel Veller 1.0$", "Return");
+             closeWith("^Save As$", "Escape");
+         }},
+        {"Ctrl+S on a new page",
+         [&] {
+             Xdotool({"key", "ctrl+s"});
+             closeWith("^Save As$", "Escape");
+         }},
+        {"Alt+E",
+         [&] {
+             Xdotool({"key", "alt+e"});
+             QThread::msleep(300);
+             Xdotool({"key", "Escape"});
+             Xdotool({"key", "Escape"});
+         }},
+    };
+    int row = 40;
+    for (const Interruption& interruption : interruptions) {
+        SCOPED_TRACE(interruption.name);
+        const auto move = [&](int x) {
+            const QPoint point = page + QPoint(x, row);
+            Xdotool(
+                {"mousemove", "--sync", QString::number(point.x()), QString::number(point.y())});
+        };
+        Xdotool({"windowactivate", "--sync", window});
+        move(40);
+        Xdotool({"mousedown", "1"});
+        for (int x = 50; x <= 120; x += 10) {
+            move(x);
+        }
+        ASSERT_TRUE(WaitFor([&] { return IsDark(Screen().pixel(page + QPoint(80, row))); }))
+            << "the drag painted nothing";
+        interruption.interrupt();
+        Xdotool({"windowactivate", "--sync", window});
+        Xdotool({"mouseup", "1"});
+        for (int x = 160; x <= 360; x += 20) {
+            move(x);
+        }
+        EXPECT_FALSE(WaitFor([&] { return IsDark(Screen().pixel(page + QPoint(260, row))); }, 1000))
+            << "a line followed the pointer";
+        row += 60;
+    }
+    Xdotool({"windowactivate", "--sync", window});
+    Xdotool({"key", "alt+F4"});
+    closeWith("^Tessel Veller 1.0$", "alt+n");
+    ASSERT_TRUE(ProgramEnded());
+}
+
 }  // namespace
 }  // namespace tv
