@@ -56,6 +56,9 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void SetHandlers();
@@ -70,6 +73,11 @@ private:
     void UpdateRecentFileMenu();
     void UpdateCaption();
     void ApplySizeLimits();
+    QMargins FrameMargins() const;
+    bool IsNormalState() const;
+    // Moves and shrinks the window, frame included, into the screen's available area when it
+    // does not fit there.
+    void FitIntoAvailableArea();
 
     CvellApp& m_app;
     CvellDoc& m_doc;
