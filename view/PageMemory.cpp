@@ -14,7 +14,7 @@ namespace {
 constexpr int kLeastSide = Setting(SettingId::MaxPageWidth).minimum;
 // What the rest of the program needs beside the page (the window picture, undo steps, the
 // toolkit's own), so that a page that just fits does not leave it without memory to run on.
-constexpr std::size_t kHeadroomBytes = std::size_t{128} << 20;
+constexpr std::size_t kHeadroomBytes = std::size_t{512} << 20;
 // Halving the interval this often leaves it far below a pixel of any side the program stores.
 constexpr int kSearchSteps = 40;
 
