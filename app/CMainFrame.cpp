@@ -31,7 +31,7 @@ namespace tv {
 namespace {
 
 // Milliseconds after leaving the maximised state at which the window is fitted into the screen.
-constexpr int kRestoreFitDelays[] = {0, 100, 300};
+constexpr int kRestoreFitDelays[] = {0, 100, 300, 1000, 2000};
 
 // Qt reads "[*]" in a window title as the modified mark; "[*][*]" shows it as it is.
 QString EscapeTitle(QString title) { return title.replace("[*]", "[*][*]"); }
