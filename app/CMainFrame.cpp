@@ -12,8 +12,11 @@
 #include <QMimeData>
 #include <QScreen>
 #include <QString>
+#include <QTimer>
 #include <QUrl>
+#include <QWindow>
 
+#include <algorithm>
 #include <optional>
 
 #include "app/AcceleratorTable.h"
@@ -30,6 +33,9 @@
 namespace tv {
 
 namespace {
+
+// Milliseconds after leaving the maximised state at which the window is fitted into the screen.
+constexpr int kRestoreFitDelays[] = {0, 100, 300, 1000, 2000};
 
 // Qt reads "[*]" in a window title as the modified mark; "[*][*]" shows it as it is.
 QString EscapeTitle(QString title) { return title.replace("[*]", "[*][*]"); }
@@ -224,8 +230,65 @@ void CMainFrame::ApplySizeLimits() {
     }
     connect(screen, &QScreen::geometryChanged, this, &CMainFrame::ApplySizeLimits,
             Qt::UniqueConnection);
+    // The limit is on the whole window; Qt's is on the part inside the window manager's frame.
     const QSize size = screen->geometry().size();
-    setMaximumSize(size.width() + kExtraWidth, size.height() + kExtraHeight);
+    const QMargins frame = FrameMargins();
+    setMaximumSize(size.width() + kExtraWidth - frame.left() - frame.right(),
+                   size.height() + kExtraHeight - frame.top() - frame.bottom());
+}
+
+QMargins CMainFrame::FrameMargins() const {
+    return windowHandle() != nullptr ? windowHandle()->frameMargins() : QMargins();
+}
+
+bool CMainFrame::IsNormalState() const {
+    return (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)) ==
+           0;
+}
+
+void CMainFrame::FitIntoAvailableArea() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr || IsFullScreen() || !IsNormalState()) {
+        return;
+    }
+    const QMargins frame = FrameMargins();
+    const QRect area = screen->availableGeometry();
+    if (area.contains(geometry() + frame)) {
+        return;
+    }
+    const QRect inside = area - frame;
+    QRect fitted(geometry().topLeft(), geometry().size().boundedTo(inside.size()));
+    fitted.moveLeft(std::clamp(fitted.left(), inside.left(), inside.right() - fitted.width() + 1));
+    fitted.moveTop(std::clamp(fitted.top(), inside.top(), inside.bottom() - fitted.height() + 1));
+    setGeometry(fitted);
+}
+
+void CMainFrame::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange) {
+        return;
+    }
+    const auto* change = static_cast<QWindowStateChangeEvent*>(event);
+    if ((change->oldState() & Qt::WindowMaximized) != 0 && IsNormalState()) {
+        // The window was shown maximised at the screen's size, with no normal geometry of its
+        // own: back from maximised it goes inside the available area, title bar on the screen.
+        // The window manager puts back the old geometry and its frame's new size in steps of
+        // its own, which Qt reports without an event, so the fit is tried again as they settle.
+        for (const int delay : kRestoreFitDelays) {
+            QTimer::singleShot(delay, this, [this] { FitIntoAvailableArea(); });
+        }
+    }
+}
+
+void CMainFrame::moveEvent(QMoveEvent* event) {
+    QMainWindow::moveEvent(event);
+    // The frame is known once the window manager has put the window into it.
+    ApplySizeLimits();
+}
+
+void CMainFrame::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    ApplySizeLimits();
 }
 
 void CMainFrame::EnterFullScreenPlacement() {

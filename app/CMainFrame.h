@@ -63,6 +63,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void SetHandlers();
@@ -79,6 +82,11 @@ private:
     void ApplySizeLimits();
     // The first local file among dropped data, or empty.
     static QString DroppedFile(const QMimeData* data);
+    QMargins FrameMargins() const;
+    bool IsNormalState() const;
+    // Moves and shrinks the window, frame included, into the screen's available area when it
+    // does not fit there.
+    void FitIntoAvailableArea();
 
     CvellApp& m_app;
     CvellDoc& m_doc;

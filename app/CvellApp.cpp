@@ -10,6 +10,7 @@
 #include "app/SettingsStore.h"
 #include "document/CvellDoc.h"
 #include "document/SettingsTable.h"
+#include "view/PageMemory.h"
 
 namespace tv {
 
@@ -75,8 +76,11 @@ bool CvellApp::InitInstance(const std::string& fileName) {
         if (m_frame->OpenFile(absolute.toStdString()) != OpenResult::Opened) {
             return false;
         }
-    } else {
-        m_doc->OnNewDocument();
+    } else if (!m_doc->OnNewDocument()) {
+        // There is no page to keep yet: the run starts with the largest page that can be had,
+        // and the next New tries the stored size again.
+        const PageSize wanted{m_settings.maxPageWidth, m_settings.maxPageHeight};
+        m_doc->NewPage(PageMemory::LargestHeld(wanted));
     }
     // The window passes through the full-screen placement and back, as the full-screen mode
     // moves it, before it is first shown; hidden, it paints nothing there, and the program starts

@@ -52,10 +52,17 @@ void CvellDoc::CopyPageSizeFromCanvas() {
 }
 
 bool CvellDoc::OnNewDocument() {
+    return NewPage(PageSize{m_settings.maxPageWidth, m_settings.maxPageHeight});
+}
+
+bool CvellDoc::NewPage(PageSize size) {
+    if (m_pageSizeCheck && !m_pageSizeCheck(size)) {
+        return false;
+    }
     SetModifiedFlag(false);
     canvas.Reset();
-    pageWidth = m_settings.maxPageWidth;
-    pageHeight = m_settings.maxPageHeight;
+    pageWidth = size.width;
+    pageHeight = size.height;
     canvas.SetPageWidth(NonNegative(pageWidth));
     canvas.SetPageHeight(NonNegative(pageHeight));
     currentFilePath.clear();

@@ -44,7 +44,11 @@ public:
     // page, loads the file and, on success, makes it the current file, titled with its name.
     OpenResult OpenDocumentFile(const std::string& path);
 
+    // A new page of the size the settings give; false, with the current page left as it was,
+    // when a page of that size cannot be had.
     bool OnNewDocument();
+    // A new page of the given size, the way OnNewDocument makes one.
+    bool NewPage(PageSize size);
     bool OnOpenDocument(const std::string& path);
     bool OnSaveDocument(const std::string& path);
     // Offers to save a modified page. The question has no cancel, but a save the user asked for
@@ -66,6 +70,12 @@ public:
         m_updateViews = std::move(callback);
     }
 
+    // Asked before a new page replaces the current one: whether a page of the size can be had.
+    // When not, the user has been told why and the current page stays.
+    void SetPageSizeCheckCallback(std::function<bool(PageSize)> callback) {
+        m_pageSizeCheck = std::move(callback);
+    }
+
 private:
     void UpdateAllViews();
     void CopyPageSizeFromCanvas();
@@ -83,6 +93,7 @@ private:
     bool m_modified = false;
     std::function<void()> m_titleChanged;
     std::function<void()> m_updateViews;
+    std::function<bool(PageSize)> m_pageSizeCheck;
 };
 
 }  // namespace tv

@@ -17,6 +17,7 @@
 #include "document/CvellDoc.h"
 #include "raster/Surface.h"
 #include "resources/ResourceIds.h"
+#include "view/PageMemory.h"
 #include "view/ResourceImages.h"
 
 namespace tv {
@@ -63,9 +64,10 @@ CvellView::CvellView(CvellDoc& doc, Prompter& prompter, const CvellBrush& startB
     }
     pen.SetKind(startBrush.GetKind());
     m_geometry.ResetView(doc.GetPageSize().width, doc.GetPageSize().height);
+    doc.SetPageSizeCheckCallback([this](PageSize size) { return CanShowPage(size); });
 }
 
-CvellView::~CvellView() = default;
+CvellView::~CvellView() { m_doc.SetPageSizeCheckCallback(nullptr); }
 
 double CvellView::PixelRatio() const { return viewport()->devicePixelRatioF(); }
 
@@ -148,19 +150,24 @@ void CvellView::SetPaintCursor() { viewport()->setCursor(m_paintCursor); }
 
 void CvellView::UndoRecorded() { emit historyChanged(); }
 
+bool CvellView::CanShowPage(PageSize size) {
+    if (PageMemory::CanHold(size)) {
+        return true;
+    }
+    m_prompter.TellFailure(Failure::UndoImage);
+    return false;
+}
+
 void CvellView::Fail(const char* message) {
+    // The view stays, so that the commands that reach it still run and another page can be had.
     // The message box runs its own event loop, which must not paint this view again, so it is
-    // shown once the current event is done, and the view goes with it.
+    // shown once the current event is done.
     m_failed = true;
-    hide();
+    m_renderer.ShowNoPage();
+    viewport()->update();
     const std::string text = message;
     QMetaObject::invokeMethod(
-        this,
-        [this, text] {
-            m_prompter.Tell(text);
-            deleteLater();
-        },
-        Qt::QueuedConnection);
+        this, [this, text] { m_prompter.Tell(text); }, Qt::QueuedConnection);
 }
 
 bool CvellView::RunPaint(const Rect& pageArea, Rect* changed) {
@@ -203,7 +210,7 @@ void CvellView::RequestFullRedraw() {
 }
 
 void CvellView::paintEvent(QPaintEvent* event) {
-    if (!m_presenting) {
+    if (!m_presenting && !m_failed) {
         Rect changed;
         if (!RunPaint(Rect{}, &changed)) {
             return;
@@ -249,6 +256,9 @@ void CvellView::scrollContentsBy(int, int) {
 }
 
 void CvellView::mousePressEvent(QMouseEvent* event) {
+    if (m_failed) {
+        return;
+    }
     if (event->button() == Qt::LeftButton) {
         m_capture.Press(ToWindow(event->position()));
     } else if (event->button() == Qt::RightButton) {
@@ -302,6 +312,7 @@ void CvellView::ResetView() {
 }
 
 void CvellView::OnUpdate() {
+    m_failed = false;
     ResetView();
     if (const char* failure = m_renderer.CreateOffscreen()) {
         Fail(failure);

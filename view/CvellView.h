@@ -3,6 +3,7 @@
 #include <QAbstractScrollArea>
 #include <QCursor>
 
+#include "document/PageSize.h"
 #include "view/CaptureHost.h"
 #include "view/FrameCommands.h"
 #include "view/RenderHost.h"
@@ -49,6 +50,9 @@ public:
 
     // The document was replaced or resized: the geometry and the page-size pictures start anew.
     void OnUpdate();
+    // Whether a page of the size can be had; when not, the user is told, as for a picture the
+    // view could not make.
+    bool CanShowPage(PageSize size);
     // Marks the composites stale and redraws everything at once.
     void RequestFullRedraw();
     void ResetView();
@@ -125,6 +129,8 @@ private:
     // The window picture is ready and only needs to be put on the screen.
     bool m_presenting = false;
     bool m_settingScrollRange = false;
+    // A rendering object of this page could not be made: the view shows grey and paints nothing
+    // until the next page, and every command still works.
     bool m_failed = false;
 };
 

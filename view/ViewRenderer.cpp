@@ -132,6 +132,13 @@ const char* ViewRenderer::CreateOffscreen() {
     return nullptr;
 }
 
+void ViewRenderer::ShowNoPage() {
+    ReleaseOffscreen();
+    if (windowAgent) {
+        windowAgent->Clear(kMarginGrey);
+    }
+}
+
 const char* ViewRenderer::AddFirstLayer(RenderHost& host) {
     windowAgent->Clear(kMarginGrey);
     m_canvas.SetReferenceAgent(windowAgent.get());

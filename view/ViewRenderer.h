@@ -14,7 +14,7 @@ class Canvas;
 class RenderHost;
 
 struct PaintResult {
-    // A message when a rendering object could not be made; the view is then to go.
+    // A message when a rendering object could not be made; the view then shows no page.
     const char* failure = nullptr;
     // The window pixels that changed.
     Rect windowArea;
@@ -39,6 +39,8 @@ public:
     // Makes the page-size pictures anew at the geometry's page size, once the window exists: its
     // own, and the stroke's undo snapshot.
     const char* CreateOffscreen();
+    // After a failure: gives the page-size pictures back and leaves the window grey.
+    void ShowNoPage();
 
     // One paint: the first-paint set-up, the first layer of an empty page, then the composition
     // of the page area a stroke changed and its copy to the window, or with an empty area a full

@@ -334,10 +334,14 @@ TEST_F(MainFrameTest, ARecentFileThatCannotBeOpenedLeavesTheList) {
     EXPECT_EQ(Frame().GetRecentFileActions().size(), 1);
 }
 
+// The limit is on the whole window, frame included (it once held for the inside only, so the
+// frame made the window larger than the limit).
 TEST_F(MainFrameTest, TheWindowMayGrowToTheScreenAndSomeMore) {
     ASSERT_TRUE(StartWithoutGuide());
     const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
-    EXPECT_EQ(Frame().maximumSize(), screen + QSize(20, 100));
+    const QMargins frame = Frame().windowHandle()->frameMargins();
+    ASSERT_FALSE(frame.isNull()) << "the offscreen platform draws a frame of its own";
+    EXPECT_EQ(Frame().maximumSize().grownBy(frame), screen + QSize(20, 100));
 }
 
 TEST_F(MainFrameTest, TheFullScreenPlacementPutsTheViewOverTheScreenAndBack) {

@@ -12,6 +12,7 @@
 #include "app/CPrefDialog.h"
 #include "app/CQuickStartDialog.h"
 #include "brushes/core/BrushLibrary.h"
+#include "support/CaseName.h"
 #include "support/FileBytes.h"
 
 namespace tv {
@@ -96,6 +97,32 @@ TEST_F(StartupTest, AStoredZeroShowsNoGuideButQuickGuideStillDoes) {
     ASSERT_TRUE(Restart());
     EXPECT_EQ(modals.Seen().size(), 2u) << "the guide is on again at the next start";
 }
+
+struct GuideSwitchCase {
+    const char* name;
+    long long stored;
+    bool guideShown;
+};
+
+class GuideSwitchTest : public ShellFixture,
+                        public ::testing::WithParamInterface<GuideSwitchCase> {};
+
+// Only a stored 0 switches the guide off; a negative value once came out as 0 and hid it.
+TEST_P(GuideSwitchTest, AnyStoredValueButZeroShowsTheGuide) {
+    StoreSetting("showQuickStart", GetParam().stored);
+    modals.Queue([](QDialog& guide) { guide.accept(); });
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(modals.Seen().size(), GetParam().guideShown ? 1u : 0u);
+    EXPECT_EQ(app->GetShowQuickStart(), GetParam().guideShown ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(StoredValues, GuideSwitchTest,
+                         ::testing::Values(GuideSwitchCase{"minus_one", -1, true},
+                                           GuideSwitchCase{"most_negative", -2147483648LL, true},
+                                           GuideSwitchCase{"zero", 0, false},
+                                           GuideSwitchCase{"one", 1, true},
+                                           GuideSwitchCase{"above_one", 7, true}),
+                         CaseName{});
 
 TEST_F(StartupTest, ANewPageSizeAppliesAtTheNextNewTheLimitsAtTheNextStart) {
     ASSERT_TRUE(StartWithoutGuide());

@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
+#include <QMargins>
 #include <QPixmap>
 #include <QProcess>
 #include <QScreen>
@@ -112,12 +113,39 @@ protected:
         m_windowManager.setProcessEnvironment(ChildEnvironment());
         m_windowManager.start("openbox", {});
         return m_windowManager.waitForStarted(10000) && WaitFor([this] {
-                   QProcess xprop;
-                   xprop.setProcessEnvironment(ChildEnvironment());
-                   xprop.start("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"});
-                   xprop.waitForFinished(5000);
-                   return xprop.readAllStandardOutput().contains("window id");
+                   return RootProperty("_NET_SUPPORTING_WM_CHECK").contains("window id");
                });
+    }
+    QString RootProperty(const QString& name) { return Run("xprop", {"-root", name}); }
+    QString WindowProperty(const QString& window, const QString& name) {
+        return Run("xprop", {"-id", window, name});
+    }
+    // The whole window with the window manager's frame, in screen pixels.
+    QRect FrameGeometry(const QString& window) {
+        // xdotool counts a reparenting window manager's offset twice; xwininfo does not.
+        QRect inside;
+        for (const QString& line : Run("xwininfo", {"-id", window}).split('\n')) {
+            const int value = line.section(':', 1).trimmed().toInt();
+            if (line.contains("Absolute upper-left X:")) {
+                inside.moveLeft(value);
+            } else if (line.contains("Absolute upper-left Y:")) {
+                inside.moveTop(value);
+            } else if (line.trimmed().startsWith("Width:")) {
+                inside.setWidth(value);
+            } else if (line.trimmed().startsWith("Height:")) {
+                inside.setHeight(value);
+            }
+        }
+        const QStringList extents =
+            WindowProperty(window, "_NET_FRAME_EXTENTS").section('=', 1).split(',');
+        if (extents.size() != 4) {
+            return inside;
+        }
+        return inside.marginsAdded(QMargins(extents[0].toInt(), extents[2].toInt(),
+                                            extents[1].toInt(), extents[3].toInt()));
+    }
+    bool IsMaximised(const QString& window) {
+        return WindowProperty(window, "_NET_WM_STATE").contains("_NET_WM_STATE_MAXIMIZED_VERT");
     }
 
     // The program's settings file and working folder, both empty until it runs.
@@ -137,12 +165,17 @@ protected:
         stored.setValue("Pref/showQuickStart", 0);
     }
 
-    void StartProgram(const QStringList& arguments) {
+    void StartProgram(const QStringList& arguments) { StartCommand(TV_PROGRAM, arguments); }
+    // The program under a limit on its address space, as ulimit -v sets it.
+    void StartProgramWithMemoryLimit(qint64 bytes) {
+        StartCommand("prlimit", {"--as=" + QString::number(bytes), "--", TV_PROGRAM});
+    }
+    void StartCommand(const QString& command, const QStringList& arguments) {
         QDir().mkpath(WorkDir());
         m_program.setProcessEnvironment(ChildEnvironment());
         m_program.setProcessChannelMode(QProcess::ForwardedChannels);
         m_program.setWorkingDirectory(WorkDir());
-        m_program.start(TV_PROGRAM, arguments);
+        m_program.start(command, arguments);
         ASSERT_TRUE(m_program.waitForStarted(10000));
     }
 
@@ -212,10 +245,11 @@ protected:
     }
 
     // Runs xdotool to its end; its standard output.
-    QString Xdotool(const QStringList& arguments) {
+    QString Xdotool(const QStringList& arguments) { return Run("xdotool", arguments); }
+    QString Run(const QString& program, const QStringList& arguments) {
         QProcess tool;
         tool.setProcessEnvironment(ChildEnvironment());
-        tool.start("xdotool", arguments);
+        tool.start(program, arguments);
         tool.waitForFinished(20000);
         return QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
     }
@@ -536,6 +570,80 @@ TEST_F(EndToEndTest, UnderAWindowManagerNoLineFollowsThePointerAfterADialogInter
     closeWith("^Tessel Veller 1.0$", "alt+n");
     ASSERT_TRUE(ProgramEnded());
 }
+
+TEST_F(EndToEndTest, UnderAWindowManagerTheWindowLeavesMaximisedOnTheScreenAndGrowsNoFurther) {
+    ASSERT_TRUE(StartWindowManager()) << "openbox is needed (scripts/packages-test.txt)";
+    SwitchGuideOff();
+    StartProgram({});
+    const QString window = WaitForWindow("^Untitled - Tessel Veller 1.0$");
+    ASSERT_FALSE(window.isEmpty());
+    ASSERT_TRUE(WaitFor([&] { return IsMaximised(window); })) << "not shown maximised";
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+
+    // A double click on the title bar leaves the maximised state. The window once came back at
+    // the screen's size with its title bar above the screen.
+    Xdotool({"mousemove", "--sync", QString::number(screen.center().x()), "8"});
+    Xdotool({"click", "--repeat", "2", "--delay", "80", "1"});
+    ASSERT_TRUE(WaitFor([&] { return !IsMaximised(window); })) << "the double click did nothing";
+    EXPECT_TRUE(WaitFor([&] { return screen.contains(FrameGeometry(window)); }))
+        << "the window, frame included, is not on the screen: x " << FrameGeometry(window).x()
+        << ", y " << FrameGeometry(window).y() << ", " << FrameGeometry(window).width() << " x "
+        << FrameGeometry(window).height();
+
+    // Sized far beyond the limit, the whole window stops at the screen plus 20 x 100.
+    Xdotool({"windowsize", window, "4000", "4000"});
+    const QSize limit = screen.size() + QSize(20, 100);
+    EXPECT_TRUE(WaitFor([&] { return FrameGeometry(window).width() >= limit.width(); }));
+    EXPECT_EQ(FrameGeometry(window).size(), limit) << "the frame is not counted in the limit";
+}
+
+#ifndef TV_E2E_SANITIZED
+// The address-space limit stands in for a machine without the memory for the page. A stored page
+// size that cannot be had once left the view grey for the rest of the run.
+TEST_F(EndToEndTest, APageThatCannotBeHadLeavesAPageToPaintOnAndCommandsThatWork) {
+    SwitchGuideOff();
+    {
+        QSettings stored(SettingsFile(), QSettings::IniFormat);
+        stored.setValue("Pref/maxPageWidth", 999999);
+        stored.setValue("Pref/maxPageHeight", 999999);
+    }
+    constexpr qint64 kAddressSpace = qint64{2560} << 20;
+    StartProgramWithMemoryLimit(kAddressSpace);
+    const auto dismissMessage = [this] {
+        const QString message = WaitForWindow("^Tessel Veller 1.0$");
+        if (message.isEmpty()) {
+            return false;
+        }
+        Xdotool({"windowfocus", "--sync", message});
+        Xdotool({"key", "Return"});
+        return WaitFor([this] { return VisibleWindow("^Tessel Veller 1.0$").isEmpty(); });
+    };
+    ASSERT_TRUE(dismissMessage()) << "no message about the page at start";
+    const QString window = WaitForWindow("^Untitled - Tessel Veller 1.0$");
+    ASSERT_FALSE(window.isEmpty());
+
+    // New asks for the same page again: the message, and the page stays.
+    Xdotool({"windowfocus", "--sync", window});
+    Xdotool({"key", "ctrl+n"});
+    ASSERT_TRUE(dismissMessage()) << "no message at New";
+    ASSERT_EQ(m_program.state(), QProcess::Running);
+
+    // The page below the menu bar is white and takes a stroke.
+    const QPoint page(0, 40);
+    EXPECT_TRUE(WaitFor([&] {
+        return Screen().pixel(page + QPoint(150, 60)) == qRgb(255, 255, 255);
+    })) << "no white page in the view";
+    DragOnScreen(page);
+    EXPECT_TRUE(WaitFor([&] { return IsDark(Screen().pixel(page + OnStroke(0.5))); }))
+        << "the stroke did not show";
+    const QImage screen = Screen();
+    screen.save(TV_E2E_OUTPUT_DIR "/e2e-largest-page.png");
+    for (int i = 1; i < 10; ++i) {
+        EXPECT_TRUE(IsDark(screen.pixel(page + OnStroke(i / 10.0)))) << "stroke step " << i;
+    }
+    EXPECT_EQ(screen.pixel(page + QPoint(350, 30)), qRgb(255, 255, 255));
+}
+#endif
 
 }  // namespace
 }  // namespace tv
