@@ -6,5 +6,7 @@ namespace tv {
 constexpr const char* kDisplayName = "Tessel Veller 1.0";
 constexpr const char* kCompanyKey = "Tessel Veller";
 constexpr const char* kSettingsSection = "Pref";
+// The command's name, which begins every line the program writes for the user on its own.
+constexpr const char* kProgramName = "tesselveller";
 
 }  // namespace tv

@@ -3,11 +3,11 @@
 #include <string_view>
 #include <utility>
 
+#include "app/AppNames.h"
+
 namespace tv {
 
 namespace {
-
-constexpr const char* kProgram = "tesselveller";
 
 constexpr const char* kUsage = "Usage: tesselveller [OPTION]... [FILE]\n";
 
@@ -124,11 +124,11 @@ int CommandLine::Finish(std::ostream& out, std::ostream& err) const {
             out << kUsage << kHelp;
             return 0;
         case Request::Version:
-            out << kProgram << " (Tessel Veller) " << TV_VERSION << "\n";
+            out << kProgramName << " (Tessel Veller) " << TV_VERSION << "\n";
             return 0;
         case Request::Misuse:
-            err << kProgram << ": " << m_problem << "\n"
-                << kUsage << "Try '" << kProgram << " --help' for more information.\n";
+            err << kProgramName << ": " << m_problem << "\n"
+                << kUsage << "Try '" << kProgramName << " --help' for more information.\n";
             return 2;
         case Request::Run:
             break;

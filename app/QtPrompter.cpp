@@ -15,6 +15,13 @@ void QtPrompter::Tell(const std::string& text) {
     box.exec();
 }
 
+// The line is written before the box opens, so that it is on record while the box waits.
+void QtPrompter::TellAboutFile(const std::string& text, const FileProblem& problem) {
+    std::fprintf(m_log, "%s\n", FileMessageLine(kProgramName, text, problem).c_str());
+    std::fflush(m_log);
+    Tell(text);
+}
+
 bool QtPrompter::AskYesNo(const std::string& question) {
     YesNoQuestionBox box(kDisplayName, QString::fromStdString(question),
                          QApplication::activeWindow());

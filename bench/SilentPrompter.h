@@ -10,6 +10,7 @@ namespace tv {
 class SilentPrompter : public Prompter {
 public:
     void Tell(const std::string&) override {}
+    void TellAboutFile(const std::string&, const FileProblem&) override {}
     bool AskYesNo(const std::string&) override { return false; }
 };
 

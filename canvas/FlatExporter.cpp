@@ -31,8 +31,9 @@ std::unique_ptr<Surface> FlatExporter::Flatten(const Canvas& canvas) {
 
 bool FlatExporter::Save(const Canvas& canvas, const std::string& path, SaveFormat format) {
     const std::unique_ptr<Surface> image = Flatten(canvas);
-    if (!image || !FlatFileWriter::Save(*image, path, format)) {
-        canvas.GetPrompter().TellFailure(Failure::UnableToSave);
+    std::string reason = image ? "" : "not enough memory for the picture";
+    if (!image || !FlatFileWriter::Save(*image, path, format, reason)) {
+        canvas.GetPrompter().TellFailure(Failure::UnableToSave, FileProblem{path, reason});
         return false;
     }
     return true;

@@ -46,7 +46,7 @@ bool PageFileReader::LoadFile(Canvas& canvas, const std::string& path) {
     canvas.SetCompositeStale(true);
     InputFile file;
     if (!file.Open(path)) {
-        canvas.GetPrompter().TellFailure(Failure::LoadImage);
+        Tell(canvas, Failure::LoadImage, path, file.Reason());
         return false;
     }
     switch (DetectImageFormat(file)) {
@@ -61,20 +61,26 @@ bool PageFileReader::LoadFile(Canvas& canvas, const std::string& path) {
         case ImageFormat::Unknown:
             break;
     }
-    return Refuse(canvas);
+    return Refuse(canvas, path, "not a TIFF, PNG, JPEG or BMP file");
 }
 
-bool PageFileReader::Refuse(Canvas& canvas) {
-    canvas.GetPrompter().TellFailure(Failure::UnableToOpen);
+void PageFileReader::Tell(Canvas& canvas, Failure failure, const std::string& path,
+                          const std::string& reason) {
+    canvas.GetPrompter().TellFailure(failure, FileProblem{path, reason});
+}
+
+bool PageFileReader::Refuse(Canvas& canvas, const std::string& path, const std::string& reason) {
+    Tell(canvas, Failure::UnableToOpen, path, reason);
     return false;
 }
 
 bool PageFileReader::LoadFlat(Canvas& canvas, const InputFile& file, bool png, bool jpeg) {
-    const std::unique_ptr<Surface> image = png    ? PngCodec::Decode(file)
-                                           : jpeg ? JpegCodec::Decode(file)
-                                                  : BmpCodec::Decode(file);
+    std::string reason;
+    const std::unique_ptr<Surface> image = png    ? PngCodec::Decode(file, reason)
+                                           : jpeg ? JpegCodec::Decode(file, reason)
+                                                  : BmpCodec::Decode(file, reason);
     if (!image) {
-        return Refuse(canvas);
+        return Refuse(canvas, file.Path(), reason);
     }
     canvas.SetPageWidth(static_cast<unsigned>(image->Width()));
     canvas.SetPageHeight(static_cast<unsigned>(image->Height()));
@@ -88,21 +94,22 @@ bool PageFileReader::LoadFlat(Canvas& canvas, const InputFile& file, bool png, b
 bool PageFileReader::LoadTiff(Canvas& canvas, const InputFile& file) {
     TiffPageReader reader;
     if (!reader.Open(file)) {
-        return Refuse(canvas);
+        return Refuse(canvas, file.Path(), reader.Reason());
     }
     canvas.SetPageWidth(static_cast<unsigned>(reader.GetPageWidth()));
     canvas.SetPageHeight(static_cast<unsigned>(reader.GetPageHeight()));
     if (const auto count = reader.GetLayerCount()) {
-        return LoadLayers(canvas, reader, *count);
+        return LoadLayers(canvas, reader, file.Path(), *count);
     }
-    canvas.GetPrompter().TellFailure(Failure::NoLayerCount);
-    return LoadPages(canvas, reader);
+    Tell(canvas, Failure::NoLayerCount, file.Path(), "");
+    return LoadPages(canvas, reader, file.Path());
 }
 
 // Pages 0..count - 1 are the pictures and pages count..2 count - 1 the labels. The file is read
 // front to back once; the messages follow afterwards in layer order, each label's before the
 // failure of a later picture, as if every layer had been read with its label.
-bool PageFileReader::LoadLayers(Canvas& canvas, TiffPageReader& reader, std::int64_t count) {
+bool PageFileReader::LoadLayers(Canvas& canvas, TiffPageReader& reader, const std::string& path,
+                                std::int64_t count) {
     if (count <= 0) {
         return true;
     }
@@ -141,12 +148,12 @@ bool PageFileReader::LoadLayers(Canvas& canvas, TiffPageReader& reader, std::int
     }
     for (const bool loaded : labelLoaded) {
         if (!loaded) {
-            canvas.GetPrompter().TellFailure(Failure::LayerLabel);
+            Tell(canvas, Failure::LayerLabel, path, reader.Reason());
             result = false;
         }
     }
     if (pictureFailed) {
-        canvas.GetPrompter().TellFailure(Failure::LayerImages);
+        Tell(canvas, Failure::LayerImages, path, reader.Reason());
         result = false;
     }
     return result;
@@ -154,17 +161,17 @@ bool PageFileReader::LoadLayers(Canvas& canvas, TiffPageReader& reader, std::int
 
 // Every page becomes a layer, label pages included, each with a plain white label. A page that
 // is there but cannot be decoded ends the load as a failure.
-bool PageFileReader::LoadPages(Canvas& canvas, TiffPageReader& reader) {
+bool PageFileReader::LoadPages(Canvas& canvas, TiffPageReader& reader, const std::string& path) {
     do {
         if (!reader.CanDecodePage()) {
-            canvas.GetPrompter().TellFailure(Failure::LayerImages);
+            Tell(canvas, Failure::LayerImages, path, reader.Reason());
             return false;
         }
         if (!canvas.AddLayer()) {
             return false;
         }
         if (!reader.DrawPage(*canvas.GetPictureAgent(LastLayer(canvas)))) {
-            canvas.GetPrompter().TellFailure(Failure::LayerImages);
+            Tell(canvas, Failure::LayerImages, path, reader.Reason());
             return false;
         }
     } while (reader.NextPage());

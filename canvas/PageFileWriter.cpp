@@ -15,8 +15,10 @@ bool PageFileWriter::Save(const Canvas& canvas, const std::string& path) {
         pictures.push_back(canvas.GetLayer(i)->GetPicture());
         labels.push_back(canvas.GetLayer(i)->GetLabel());
     }
-    if (const std::optional<Failure> failure = LayeredFileWriter::Save(path, pictures, labels)) {
-        canvas.GetPrompter().TellFailure(*failure);
+    std::string reason;
+    if (const std::optional<Failure> failure =
+            LayeredFileWriter::Save(path, pictures, labels, reason)) {
+        canvas.GetPrompter().TellFailure(*failure, FileProblem{path, reason});
         return false;
     }
     return true;

@@ -22,6 +22,10 @@ public:
         ++m_count;
         StderrPrompter::Tell(text);
     }
+    void TellAboutFile(const std::string& text, const FileProblem& problem) override {
+        ++m_count;
+        StderrPrompter::TellAboutFile(text, problem);
+    }
     int Count() const { return m_count; }
 
 private:

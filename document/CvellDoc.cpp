@@ -1,7 +1,9 @@
 #include "document/CvellDoc.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <fstream>
+#include <system_error>
 
 #include "canvas/Prompter.h"
 #include "document/FileChooser.h"
@@ -121,9 +123,12 @@ bool CvellDoc::OnSaveDocument(const std::string& path) {
 }
 
 bool CvellDoc::CanReadFile(const std::string& path) {
+    errno = 0;
     std::ifstream file(path, std::ios::binary);
     if (!file) {
-        m_prompter.TellFailure(Failure::OpenDocument);
+        // The stream keeps no reason of its own; errno is that of the open that failed.
+        const std::string reason = errno != 0 ? std::generic_category().message(errno) : "";
+        m_prompter.TellFailure(Failure::OpenDocument, FileProblem{path, reason});
         return false;
     }
     return true;

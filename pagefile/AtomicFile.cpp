@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <system_error>
 #include <vector>
 
 namespace tv {
@@ -66,23 +68,26 @@ void SyncDirectory(const std::string& directory) {
 
 AtomicFile::~AtomicFile() { Discard(); }
 
-bool AtomicFile::WriteWhole(const std::string& path, const void* bytes, std::size_t size) {
+bool AtomicFile::WriteWhole(const std::string& path, const void* bytes, std::size_t size,
+                            std::string& reason) {
     AtomicFile file;
-    if (!file.Begin(path)) {
-        return false;
-    }
-    std::FILE* stream = file.OpenStream();
+    std::FILE* stream = file.Begin(path) ? file.OpenStream() : nullptr;
     if (!stream) {
+        reason = file.Reason();
         return false;
     }
-    const bool written = std::fwrite(bytes, 1, size, stream) == size;
-    return CloseStream(stream) && written && file.Commit();
+    const bool written = std::fwrite(bytes, 1, size, stream) == size || file.Fail(errno);
+    const bool closed = file.CloseStream(stream);
+    const bool saved = written && closed && file.Commit();
+    reason = file.Reason();
+    return saved;
 }
 
 bool AtomicFile::Begin(const std::string& path) {
     Discard();
+    m_reason.clear();
     if (path.empty() || path.back() == '/') {
-        return false;
+        return Fail(path.empty() ? ENOENT : EISDIR);
     }
     m_target = ResolveTarget(path);
     const std::string directory = DirectoryOf(m_target);
@@ -92,7 +97,7 @@ bool AtomicFile::Begin(const std::string& path) {
     name.push_back('\0');
     const int fd = ::mkostemp(name.data(), O_CLOEXEC);
     if (fd < 0) {
-        return false;
+        return Fail(errno);
     }
     m_fd = fd;
     m_temporary = name.data();
@@ -100,37 +105,57 @@ bool AtomicFile::Begin(const std::string& path) {
     return true;
 }
 
-std::FILE* AtomicFile::OpenStream() const {
+std::FILE* AtomicFile::OpenStream() {
     const int fd = m_fd < 0 ? -1 : ::fcntl(m_fd, F_DUPFD_CLOEXEC, 0);
     if (fd < 0) {
+        Fail(m_fd < 0 ? EBADF : errno);
         return nullptr;
     }
     std::FILE* stream = ::fdopen(fd, "wb");
     if (!stream) {
+        Fail(errno);
         ::close(fd);
     }
     return stream;
 }
 
+// A stream left in error by a write before the flush no longer holds that write's errno; it
+// counts as an input/output error.
 bool AtomicFile::CloseStream(std::FILE* stream) {
-    const bool written = std::fflush(stream) == 0 && !std::ferror(stream);
-    return std::fclose(stream) == 0 && written;
+    const bool flushed = std::fflush(stream) == 0;
+    const int flushError = errno;
+    const bool written = flushed && !std::ferror(stream);
+    const bool closed = std::fclose(stream) == 0;
+    if (!written) {
+        return Fail(flushed ? EIO : flushError);
+    }
+    return closed || Fail(errno);
 }
 
 bool AtomicFile::Commit() {
     if (m_fd < 0) {
-        return false;
+        return Fail(EBADF);
     }
-    const bool synced = ::fsync(m_fd) == 0;
-    const bool closed = ::close(m_fd) == 0;
+    const bool synced = ::fsync(m_fd) == 0 || Fail(errno);
+    const bool closed = ::close(m_fd) == 0 || Fail(errno);
     m_fd = -1;
-    if (!synced || !closed || ::rename(m_temporary.c_str(), m_target.c_str()) != 0) {
+    const bool renamed =
+        synced && closed && (::rename(m_temporary.c_str(), m_target.c_str()) == 0 || Fail(errno));
+    if (!renamed) {
         Discard();
         return false;
     }
     m_temporary.clear();
     SyncDirectory(DirectoryOf(m_target));
     return true;
+}
+
+// Keeps the first reason: later steps of a failed save fail only because an earlier one did.
+bool AtomicFile::Fail(int error) {
+    if (m_reason.empty()) {
+        m_reason = std::generic_category().message(error);
+    }
+    return false;
 }
 
 void AtomicFile::Discard() {

@@ -12,8 +12,10 @@ namespace tv {
 // a failed first save leaves nothing behind either.
 class AtomicFile {
 public:
-    // The whole file at once: true only when every byte is on disk under the path.
-    static bool WriteWhole(const std::string& path, const void* bytes, std::size_t size);
+    // The whole file at once: true only when every byte is on disk under the path. Otherwise
+    // reason says why (see Reason).
+    static bool WriteWhole(const std::string& path, const void* bytes, std::size_t size,
+                           std::string& reason);
 
     AtomicFile() = default;
     ~AtomicFile();
@@ -28,18 +30,24 @@ public:
     int Descriptor() const { return m_fd; }
     // A stream over a new descriptor of the temporary file; the caller closes it with CloseStream,
     // which reports whether every byte got out.
-    std::FILE* OpenStream() const;
-    static bool CloseStream(std::FILE* stream);
+    std::FILE* OpenStream();
+    bool CloseStream(std::FILE* stream);
 
     // Flushes the temporary file to disk and renames it over the target.
     bool Commit();
 
+    // The system's text for the last step that failed (creating, writing, flushing or renaming
+    // the file); empty when none did.
+    const std::string& Reason() const { return m_reason; }
+
 private:
+    bool Fail(int error);
     void Discard();
 
     int m_fd = -1;
     std::string m_target;
     std::string m_temporary;
+    std::string m_reason;
 };
 
 }  // namespace tv

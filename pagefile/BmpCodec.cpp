@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cerrno>
 #include <cstdint>
+#include <string>
+#include <system_error>
 #include <vector>
 
 #include "pagefile/FileLimits.h"
@@ -25,6 +28,9 @@ constexpr std::uint32_t kBitFields = 3;
 constexpr std::uint32_t kAlphaBitFields = 6;
 // 96 dots per inch.
 constexpr std::uint32_t kPixelsPerMetre = 3780;
+
+constexpr const char* kNoPixels = "the pixel data ends early";
+constexpr const char* kNoMemory = "not enough memory";
 
 std::uint32_t Read16(const unsigned char* bytes) {
     return static_cast<std::uint32_t>(bytes[0] | bytes[1] << 8);
@@ -310,10 +316,11 @@ private:
 };
 
 std::unique_ptr<Surface> DecodeRunLength(const InputFile& file, const Header& header,
-                                         const std::vector<Color>& palette) {
+                                         const std::vector<Color>& palette, std::string& reason) {
     const int width = static_cast<int>(header.width);
     const int height = static_cast<int>(header.height);
     if (header.pixelOffset >= file.Size()) {
+        reason = kNoPixels;
         return nullptr;
     }
     // No sound encoding needs more than two bytes a pixel plus the row ends.
@@ -323,7 +330,12 @@ std::unique_ptr<Surface> DecodeRunLength(const InputFile& file, const Header& he
     std::vector<unsigned char> data(
         static_cast<std::size_t>(std::min(most, file.Size() - header.pixelOffset)));
     auto image = Surface::Create(width, height, PixelFormat::Argb);
-    if (!image || !file.ReadAt(header.pixelOffset, data.data(), data.size())) {
+    if (!image) {
+        reason = kNoMemory;
+        return nullptr;
+    }
+    if (!file.ReadAt(header.pixelOffset, data.data(), data.size())) {
+        reason = file.Reason();
         return nullptr;
     }
     RunLengthDecoder(data, palette, header.compression == kRunLength4, image.get()).Decode();
@@ -332,18 +344,20 @@ std::unique_ptr<Surface> DecodeRunLength(const InputFile& file, const Header& he
 
 }  // namespace
 
-std::unique_ptr<Surface> BmpCodec::Decode(const InputFile& file) {
+std::unique_ptr<Surface> BmpCodec::Decode(const InputFile& file, std::string& reason) {
     Header header;
     if (!ReadHeader(file, &header) || !IsSupported(header) ||
         !FileLimits::IsPageSizeAllowed(header.width, header.height)) {
+        reason = "a damaged or unsupported bitmap header";
         return nullptr;
     }
     std::vector<Color> palette;
     if (!ReadPalette(file, header, &palette)) {
+        reason = "a damaged palette";
         return nullptr;
     }
     if (header.compression == kRunLength8 || header.compression == kRunLength4) {
-        return DecodeRunLength(file, header, palette);
+        return DecodeRunLength(file, header, palette, reason);
     }
     const int width = static_cast<int>(header.width);
     const int height = static_cast<int>(header.height);
@@ -353,10 +367,12 @@ std::unique_ptr<Surface> BmpCodec::Decode(const InputFile& file) {
                                  32 * 4;
     if (header.pixelOffset > file.Size() ||
         stride * static_cast<std::uint64_t>(height) > file.Size() - header.pixelOffset) {
+        reason = kNoPixels;
         return nullptr;
     }
     auto image = Surface::Create(width, height, PixelFormat::Argb);
     if (!image) {
+        reason = kNoMemory;
         return nullptr;
     }
     const RowDecoder decoder(header, palette);
@@ -364,6 +380,7 @@ std::unique_ptr<Surface> BmpCodec::Decode(const InputFile& file) {
     for (int y = 0; y < height; ++y) {
         if (!file.ReadAt(header.pixelOffset + stride * static_cast<std::uint64_t>(y), row.data(),
                          row.size())) {
+            reason = file.Reason();
             return nullptr;
         }
         decoder.Decode(row.data(), width, image->ScanLine(header.topDown ? y : height - 1 - y));
@@ -374,12 +391,13 @@ std::unique_ptr<Surface> BmpCodec::Decode(const InputFile& file) {
     return image;
 }
 
-bool BmpCodec::Encode(const Surface& image, std::FILE* stream) {
+bool BmpCodec::Encode(const Surface& image, std::FILE* stream, std::string& reason) {
     const std::uint64_t stride =
         (std::uint64_t{static_cast<std::uint32_t>(image.Width())} * 3 + 3) / 4 * 4;
     const std::uint64_t pixelBytes = stride * static_cast<std::uint64_t>(image.Height());
     const std::uint64_t fileBytes = kFileHeaderBytes + kInfoHeaderBytes + pixelBytes;
     if (image.Width() <= 0 || image.Height() <= 0 || fileBytes > 0xFFFFFFFFu) {
+        reason = "the picture is too large for a bitmap";
         return false;
     }
     unsigned char header[kFileHeaderBytes + kInfoHeaderBytes] = {'B', 'M'};
@@ -396,6 +414,7 @@ bool BmpCodec::Encode(const Surface& image, std::FILE* stream) {
     Put32(info + 24, kPixelsPerMetre);
     Put32(info + 28, kPixelsPerMetre);
     if (std::fwrite(header, sizeof header, 1, stream) != 1) {
+        reason = std::generic_category().message(errno);
         return false;
     }
     std::vector<unsigned char> row(stride, 0);
@@ -407,6 +426,7 @@ bool BmpCodec::Encode(const Surface& image, std::FILE* stream) {
             row[3 * x + 2] = static_cast<unsigned char>(RedOf(in[x]));
         }
         if (std::fwrite(row.data(), row.size(), 1, stream) != 1) {
+            reason = std::generic_category().message(errno);
             return false;
         }
     }

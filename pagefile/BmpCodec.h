@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <string>
 
 namespace tv {
 
@@ -15,9 +16,9 @@ class Surface;
 class BmpCodec {
 public:
     // A straight surface; opaque unless the file has an alpha mask that is used.
-    static std::unique_ptr<Surface> Decode(const InputFile& file);
+    static std::unique_ptr<Surface> Decode(const InputFile& file, std::string& reason);
     // The colour of a straight surface; alpha is dropped.
-    static bool Encode(const Surface& image, std::FILE* stream);
+    static bool Encode(const Surface& image, std::FILE* stream, std::string& reason);
 };
 
 }  // namespace tv

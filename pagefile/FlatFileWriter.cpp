@@ -11,7 +11,7 @@ namespace tv {
 
 namespace {
 
-using Encoder = bool (*)(const Surface&, std::FILE*);
+using Encoder = bool (*)(const Surface&, std::FILE*, std::string&);
 
 Encoder EncoderFor(SaveFormat format) {
     switch (format) {
@@ -29,18 +29,25 @@ Encoder EncoderFor(SaveFormat format) {
 
 }  // namespace
 
-bool FlatFileWriter::Save(const Surface& image, const std::string& path, SaveFormat format) {
+// The encoder's reason goes first: when it failed, the stream's own error follows from it.
+bool FlatFileWriter::Save(const Surface& image, const std::string& path, SaveFormat format,
+                          std::string& reason) {
     const Encoder encode = EncoderFor(format);
+    if (!encode) {
+        return false;
+    }
     AtomicFile file;
-    if (!encode || !file.Begin(path)) {
-        return false;
-    }
-    std::FILE* stream = file.OpenStream();
+    std::FILE* stream = file.Begin(path) ? file.OpenStream() : nullptr;
     if (!stream) {
+        reason = file.Reason();
         return false;
     }
-    const bool encoded = encode(image, stream);
-    return AtomicFile::CloseStream(stream) && encoded && file.Commit();
+    const bool encoded = encode(image, stream, reason);
+    const bool saved = file.CloseStream(stream) && encoded && file.Commit();
+    if (encoded && !saved) {
+        reason = file.Reason();
+    }
+    return saved;
 }
 
 }  // namespace tv

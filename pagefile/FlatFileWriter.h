@@ -12,8 +12,10 @@ class Surface;
 class FlatFileWriter {
 public:
     // False when the format is not a flat one or the file cannot be written; a file already at
-    // the path is then left as it was.
-    static bool Save(const Surface& image, const std::string& path, SaveFormat format);
+    // the path is then left as it was, and reason says why as far as the system or the
+    // encoder said.
+    static bool Save(const Surface& image, const std::string& path, SaveFormat format,
+                     std::string& reason);
 };
 
 }  // namespace tv

@@ -28,9 +28,19 @@ public:
     // the caller closes it. nullptr when none can be had.
     std::FILE* OpenStream() const;
 
+    const std::string& Path() const { return m_path; }
+    // Why the last Open or read failed: the system's text, or what was wrong with the file.
+    const std::string& Reason() const { return m_reason; }
+
 private:
+    bool Fail(const std::string& reason) const;
+
     int m_fd = -1;
     std::uint64_t m_size = 0;
+    std::string m_path;
+    // Reads are const, as every decoder shares the one open file; the reason of a failed one is
+    // only a record for the message.
+    mutable std::string m_reason;
 };
 
 }  // namespace tv

@@ -9,6 +9,10 @@
 
 #include <jerror.h>
 
+#include <cerrno>
+#include <string>
+#include <system_error>
+
 #include "pagefile/FileLimits.h"
 #include "pagefile/InputFile.h"
 #include "raster/Surface.h"
@@ -20,13 +24,22 @@ namespace {
 constexpr int kQuality = 75;
 constexpr UINT16 kDotsPerInch = 96;
 
+constexpr const char* kNoMemory = "not enough memory";
+
 struct JpegErrors {
     jpeg_error_mgr base;
     std::jmp_buf jump;
     bool endedEarly = false;
+    // The library's last error (or the warning that ended the data), kept for the message.
+    char message[JMSG_LENGTH_MAX] = {};
 };
 
+void KeepMessage(j_common_ptr info) {
+    info->err->format_message(info, reinterpret_cast<JpegErrors*>(info->err)->message);
+}
+
 void OnJpegError(j_common_ptr info) {
+    KeepMessage(info);
     std::longjmp(reinterpret_cast<JpegErrors*>(info->err)->jump, 1);
 }
 
@@ -35,6 +48,7 @@ void OnJpegError(j_common_ptr info) {
 void OnJpegMessage(j_common_ptr info, int level) {
     if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF) {
         reinterpret_cast<JpegErrors*>(info->err)->endedEarly = true;
+        KeepMessage(info);
     }
 }
 
@@ -161,20 +175,27 @@ bool WriteRows(WriteJob* job, const Surface* image) {
 
 }  // namespace
 
-std::unique_ptr<Surface> JpegCodec::Decode(const InputFile& file) {
+std::unique_ptr<Surface> JpegCodec::Decode(const InputFile& file, std::string& reason) {
     ReadJob job;
     SetUpErrors(&job.errors);
     job.info.err = &job.errors.base;
     job.stream = file.OpenStream();
     if (!job.stream) {
+        reason = std::generic_category().message(errno);
         return nullptr;
     }
     std::unique_ptr<Surface> image;
-    if (ReadHeader(&job) &&
-        FileLimits::IsPageSizeAllowed(job.info.image_width, job.info.image_height)) {
+    if (!ReadHeader(&job)) {
+        reason = job.errors.message;
+    } else if (!FileLimits::IsPageSizeAllowed(job.info.image_width, job.info.image_height)) {
+        reason = "the picture is too large";
+    } else {
         image = Surface::Create(static_cast<int>(job.info.image_width),
                                 static_cast<int>(job.info.image_height), PixelFormat::Argb);
-        if (image && !ReadRows(&job, image.get())) {
+        if (!image) {
+            reason = kNoMemory;
+        } else if (!ReadRows(&job, image.get())) {
+            reason = job.errors.message;
             image.reset();
         }
     }
@@ -185,12 +206,15 @@ std::unique_ptr<Surface> JpegCodec::Decode(const InputFile& file) {
     return image;
 }
 
-bool JpegCodec::Encode(const Surface& image, std::FILE* stream) {
+bool JpegCodec::Encode(const Surface& image, std::FILE* stream, std::string& reason) {
     WriteJob job;
     SetUpErrors(&job.errors);
     job.info.err = &job.errors.base;
     job.stream = stream;
     const bool written = WriteRows(&job, &image);
+    if (!written) {
+        reason = job.errors.message;
+    }
     if (job.created) {
         jpeg_destroy_compress(&job.info);
     }

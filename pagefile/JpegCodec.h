@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <string>
 
 namespace tv {
 
@@ -14,9 +15,9 @@ class JpegCodec {
 public:
     // Baseline or progressive, grey, colour or CMYK, as an opaque straight surface; nullptr when
     // the file cannot be decoded, ends early, or asks for too much.
-    static std::unique_ptr<Surface> Decode(const InputFile& file);
+    static std::unique_ptr<Surface> Decode(const InputFile& file, std::string& reason);
     // The colour of a straight surface (alpha ignored) at the library's default quality.
-    static bool Encode(const Surface& image, std::FILE* stream);
+    static bool Encode(const Surface& image, std::FILE* stream, std::string& reason);
 };
 
 }  // namespace tv

@@ -7,39 +7,50 @@ namespace tv {
 
 std::optional<Failure> LayeredFileWriter::Save(const std::string& path,
                                                const std::vector<const Surface*>& pictures,
-                                               const std::vector<const Surface*>& labels) {
+                                               const std::vector<const Surface*>& labels,
+                                               std::string& reason) {
     AtomicFile file;
-    if (pictures.empty() || !file.Begin(path)) {
+    if (pictures.empty()) {
         return Failure::UnableToSave;
     }
-    if (const std::optional<Failure> failure = Write(file.Descriptor(), pictures, labels)) {
+    if (!file.Begin(path)) {
+        reason = file.Reason();
+        return Failure::UnableToSave;
+    }
+    if (const std::optional<Failure> failure = Write(file.Descriptor(), pictures, labels, reason)) {
         return failure;
     }
     if (!file.Commit()) {
+        reason = file.Reason();
         return Failure::UnableToSave;
     }
     return std::nullopt;
 }
 
 std::optional<Failure> LayeredFileWriter::Write(int fd, const std::vector<const Surface*>& pictures,
-                                                const std::vector<const Surface*>& labels) {
+                                                const std::vector<const Surface*>& labels,
+                                                std::string& reason) {
     TiffPageWriter writer;
+    const auto fail = [&](Failure failure) {
+        reason = writer.Reason();
+        return failure;
+    };
     if (!writer.Open(fd) ||
         !writer.WritePage(*pictures[0], static_cast<std::uint32_t>(pictures.size()))) {
-        return Failure::UnableToSave;
+        return fail(Failure::UnableToSave);
     }
     for (std::size_t i = 1; i < pictures.size(); ++i) {
         if (!writer.WritePage(*pictures[i], std::nullopt)) {
-            return Failure::SaveImage;
+            return fail(Failure::SaveImage);
         }
     }
     for (const Surface* label : labels) {
         if (!writer.WritePage(*label, std::nullopt)) {
-            return Failure::SaveLabel;
+            return fail(Failure::SaveLabel);
         }
     }
     if (!writer.Close()) {
-        return Failure::UnableToSave;
+        return fail(Failure::UnableToSave);
     }
     return std::nullopt;
 }

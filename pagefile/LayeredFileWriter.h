@@ -18,14 +18,17 @@ public:
     // Nothing when the whole file now stands at the path. Otherwise the first step that failed:
     // UnableToSave when there is no layer or the file cannot be begun, its first page written or
     // completed, SaveImage for a later picture, SaveLabel for a label. A file already at the
-    // path stays as it was unless the whole page was saved.
+    // path stays as it was unless the whole page was saved. On a failure reason says why, as
+    // far as the system or libtiff said.
     static std::optional<Failure> Save(const std::string& path,
                                        const std::vector<const Surface*>& pictures,
-                                       const std::vector<const Surface*>& labels);
+                                       const std::vector<const Surface*>& labels,
+                                       std::string& reason);
 
 private:
     static std::optional<Failure> Write(int fd, const std::vector<const Surface*>& pictures,
-                                        const std::vector<const Surface*>& labels);
+                                        const std::vector<const Surface*>& labels,
+                                        std::string& reason);
 };
 
 }  // namespace tv

@@ -2,7 +2,11 @@
 
 #include <png.h>
 
+#include <cerrno>
+#include <cstring>
 #include <new>
+#include <string>
+#include <system_error>
 
 #include "pagefile/FileLimits.h"
 #include "pagefile/InputFile.h"
@@ -15,15 +19,23 @@ namespace {
 // 96 dots per inch.
 constexpr png_uint_32 kDotsPerMetre = 3780;
 
+constexpr const char* kNoMemory = "not enough memory";
+
 struct PngJob {
     png_structp png = nullptr;
     png_infop info = nullptr;
     std::FILE* stream = nullptr;
     png_uint_32 width = 0;
     png_uint_32 height = 0;
+    // libpng's last error message, kept in place: nothing may allocate on the way to the jump.
+    char message[256] = {};
 };
 
-void OnPngError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void OnPngError(png_structp png, png_const_charp text) {
+    auto* job = static_cast<PngJob*>(png_get_error_ptr(png));
+    std::strncpy(job->message, text, sizeof job->message - 1);
+    png_longjmp(png, 1);
+}
 
 void OnPngWarning(png_structp, png_const_charp) {}
 
@@ -87,16 +99,23 @@ bool WriteRows(PngJob* job, const Surface* image) {
 
 }  // namespace
 
-std::unique_ptr<Surface> PngCodec::Decode(const InputFile& file) {
+std::unique_ptr<Surface> PngCodec::Decode(const InputFile& file, std::string& reason) {
     PngJob job;
     job.stream = file.OpenStream();
     if (!job.stream) {
+        reason = std::generic_category().message(errno);
         return nullptr;
     }
-    job.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, OnPngError, OnPngWarning);
+    job.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &job, OnPngError, OnPngWarning);
     job.info = job.png ? png_create_info_struct(job.png) : nullptr;
     std::unique_ptr<Surface> image;
-    if (job.info && ReadHeader(&job) && FileLimits::IsPageSizeAllowed(job.width, job.height)) {
+    if (!job.info) {
+        reason = kNoMemory;
+    } else if (!ReadHeader(&job)) {
+        reason = job.message;
+    } else if (!FileLimits::IsPageSizeAllowed(job.width, job.height)) {
+        reason = "the picture is too large";
+    } else {
         image = Surface::Create(static_cast<int>(job.width), static_cast<int>(job.height),
                                 PixelFormat::Argb);
         std::unique_ptr<png_bytep[]> rows(new (std::nothrow) png_bytep[job.height]);
@@ -105,7 +124,11 @@ std::unique_ptr<Surface> PngCodec::Decode(const InputFile& file) {
                 rows[y] = reinterpret_cast<png_bytep>(image->ScanLine(static_cast<int>(y)));
             }
         }
-        if (!rows || !image || !ReadRows(&job, rows.get())) {
+        if (!rows || !image) {
+            reason = kNoMemory;
+            image.reset();
+        } else if (!ReadRows(&job, rows.get())) {
+            reason = job.message;
             image.reset();
         }
     }
@@ -114,14 +137,17 @@ std::unique_ptr<Surface> PngCodec::Decode(const InputFile& file) {
     return image;
 }
 
-bool PngCodec::Encode(const Surface& image, std::FILE* stream) {
+bool PngCodec::Encode(const Surface& image, std::FILE* stream, std::string& reason) {
     PngJob job;
     job.stream = stream;
     job.width = static_cast<png_uint_32>(image.Width());
     job.height = static_cast<png_uint_32>(image.Height());
-    job.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, OnPngError, OnPngWarning);
+    job.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &job, OnPngError, OnPngWarning);
     job.info = job.png ? png_create_info_struct(job.png) : nullptr;
     const bool written = job.info && WriteRows(&job, &image);
+    if (!written) {
+        reason = job.info ? job.message : kNoMemory;
+    }
     png_destroy_write_struct(&job.png, &job.info);
     return written;
 }

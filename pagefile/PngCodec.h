@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <string>
 
 namespace tv {
 
@@ -14,9 +15,9 @@ class PngCodec {
 public:
     // Any PNG (palette, grey, 16-bit, interlaced, with or without transparency) as a straight
     // surface with the file's 8-bit values; nullptr when it cannot be decoded or is too large.
-    static std::unique_ptr<Surface> Decode(const InputFile& file);
+    static std::unique_ptr<Surface> Decode(const InputFile& file, std::string& reason);
     // An opaque straight surface as 8-bit RGB; its alpha is dropped.
-    static bool Encode(const Surface& image, std::FILE* stream);
+    static bool Encode(const Surface& image, std::FILE* stream, std::string& reason);
 };
 
 }  // namespace tv

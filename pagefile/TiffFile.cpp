@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <mutex>
 
 namespace tv {
@@ -13,6 +14,9 @@ namespace {
 // (or one row of a wider page), far below it; only a foreign page stored as a few huge strips
 // or tiles reaches it, and is refused.
 constexpr tmsize_t kMaxSingleAllocation = tmsize_t{2} << 30;
+
+// libtiff's messages are a line each; a longer one is cut.
+constexpr std::size_t kMaxMessageBytes = 512;
 
 TIFFExtendProc g_parentExtender = nullptr;
 
@@ -45,6 +49,7 @@ TiffFile::~TiffFile() { Close(); }
 bool TiffFile::Open(int fd, Mode mode) {
     Close();
     SetUpLibrary();
+    m_lastError.clear();
     const int own = fd < 0 ? -1 : ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
     if (own < 0) {
         return false;
@@ -89,8 +94,13 @@ bool TiffFile::TakeError() {
     return error;
 }
 
-int TiffFile::OnError(TIFF*, void* self, const char*, const char*, va_list) {
-    static_cast<TiffFile*>(self)->m_error = true;
+int TiffFile::OnError(TIFF*, void* self, const char* module, const char* format, va_list args) {
+    auto* file = static_cast<TiffFile*>(self);
+    file->m_error = true;
+    char text[kMaxMessageBytes];
+    std::vsnprintf(text, sizeof text, format, args);
+    file->m_lastError = module != nullptr && *module != '\0' ? std::string(module) + ": " + text
+                                                             : std::string(text);
     return 1;
 }
 

@@ -3,12 +3,13 @@
 #include <tiffio.h>
 
 #include <cstdint>
+#include <string>
 
 namespace tv {
 
 // One libtiff handle over a file descriptor, with the library set up once for the program:
-// libtiff's own printing of errors and warnings is turned off (this handle records errors
-// instead), and the layer count tag is known to it.
+// libtiff's own printing of errors and warnings is turned off (this handle records errors and
+// the last error's message instead), and the layer count tag is known to it.
 class TiffFile {
 public:
     // The private tag of the first page that holds the number of layers (LONG, count 1).
@@ -30,6 +31,9 @@ public:
     // Whether libtiff reported an error since the last call, which clears the record. Decoders
     // test this after every read: some of libtiff's readers carry on after an error.
     bool TakeError();
+    // libtiff's last error message for this handle ("module: text"); empty when it gave none.
+    // Taking the error leaves it, so that it can still be told once the failure is reported.
+    const std::string& LastError() const { return m_lastError; }
 
 private:
     static int OnError(TIFF* tiff, void* self, const char* module, const char* format,
@@ -40,6 +44,7 @@ private:
     TIFF* m_tiff = nullptr;
     Mode m_mode = Mode::Read;
     bool m_error = false;
+    std::string m_lastError;
 };
 
 }  // namespace tv

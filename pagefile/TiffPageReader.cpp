@@ -7,14 +7,23 @@
 namespace tv {
 
 bool TiffPageReader::Open(const InputFile& file) {
-    if (!m_scan.Scan(file) || !m_tiff.Open(file.Descriptor(), TiffFile::Mode::Read)) {
+    m_reason.clear();
+    if (!m_scan.Scan(file)) {
+        m_reason = "no TIFF header or a damaged first directory";
+        return false;
+    }
+    if (!m_tiff.Open(file.Descriptor(), TiffFile::Mode::Read)) {
         return false;
     }
     std::uint32_t width = 0;
     std::uint32_t height = 0;
     if (!TIFFGetField(m_tiff.Handle(), TIFFTAG_IMAGEWIDTH, &width) ||
-        !TIFFGetField(m_tiff.Handle(), TIFFTAG_IMAGELENGTH, &height) ||
-        !FileLimits::IsPageSizeAllowed(width, height)) {
+        !TIFFGetField(m_tiff.Handle(), TIFFTAG_IMAGELENGTH, &height)) {
+        m_reason = "the first page has no size";
+        return false;
+    }
+    if (!FileLimits::IsPageSizeAllowed(width, height)) {
+        m_reason = "the page is too large";
         return false;
     }
     m_fileSize = file.Size();
@@ -39,6 +48,10 @@ bool TiffPageReader::CanDecodePage() { return TiffPageDecoder(m_tiff, m_fileSize
 
 bool TiffPageReader::DrawPage(DrawAgent& target) {
     return TiffPageDecoder(m_tiff, m_fileSize).Draw(target);
+}
+
+const std::string& TiffPageReader::Reason() const {
+    return m_reason.empty() ? m_tiff.LastError() : m_reason;
 }
 
 }  // namespace tv

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "pagefile/TiffDirectoryScan.h"
 #include "pagefile/TiffFile.h"
@@ -32,6 +33,10 @@ public:
     bool CanDecodePage();
     bool DrawPage(DrawAgent& target);
 
+    // Why the file or a page could not be read: libtiff's last message, or what Open found
+    // wrong before libtiff was asked; empty when neither knows more.
+    const std::string& Reason() const;
+
 private:
     TiffFile m_tiff;
     TiffDirectoryScan m_scan;
@@ -40,6 +45,7 @@ private:
     int m_height = 0;
     int m_current = 0;
     bool m_ended = false;
+    std::string m_reason;
 };
 
 }  // namespace tv

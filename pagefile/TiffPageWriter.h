@@ -28,6 +28,9 @@ public:
     // Completes the file; false when its last bytes could not be written.
     bool Close();
 
+    // libtiff's last message about this file; empty when it gave none.
+    const std::string& Reason() const { return m_tiff.LastError(); }
+
 private:
     bool WriteTags(const Surface& surface, std::optional<std::uint32_t> layerCount,
                    std::uint32_t stripRows);

@@ -18,15 +18,20 @@ enum class FileRead {
     Failed,       // opened, but the system reported an error while reading
 };
 
-// Reads at most limit bytes from the start of the file.
-FileRead ReadFileHead(const std::string& path, std::size_t limit,
-                      std::vector<std::uint8_t>& bytes) {
+// Reads at most limit bytes from the start of the file; reason says why it could not.
+FileRead ReadFileHead(const std::string& path, std::size_t limit, std::vector<std::uint8_t>& bytes,
+                      std::string& reason) {
     InputFile file;
     if (!file.Open(path)) {
+        reason = file.Reason();
         return FileRead::NotOpenable;
     }
     bytes.resize(static_cast<std::size_t>(std::min<std::uint64_t>(file.Size(), limit)));
-    return file.ReadAt(0, bytes.data(), bytes.size()) ? FileRead::Read : FileRead::Failed;
+    if (!file.ReadAt(0, bytes.data(), bytes.size())) {
+        reason = file.Reason();
+        return FileRead::Failed;
+    }
+    return FileRead::Read;
 }
 
 }  // namespace
@@ -67,13 +72,18 @@ BrushLoadResult BrushLibrary::RecreateFile(Prompter& prompter, BrushLoadResult r
 BrushLoadResult BrushLibrary::LoadCustomBrushes(Prompter& prompter) {
     ResolveFileName();
     std::vector<std::uint8_t> bytes;
-    const FileRead read = ReadFileHead(customBrushFileName, kMaxFileBytes, bytes);
+    std::string reason;
+    const FileRead read = ReadFileHead(customBrushFileName, kMaxFileBytes, bytes, reason);
     if (read == FileRead::NotOpenable) {
         return RecreateFile(prompter, BrushLoadResult::Created);
     }
     // A read error is reported like damaged data, so that losing the slots is never silent.
-    if (read == FileRead::Failed || ReadCustomBrushes(bytes) != ArchiveError::None) {
-        prompter.Tell(kCorruptMessage);
+    const bool damaged = read == FileRead::Read && ReadCustomBrushes(bytes) != ArchiveError::None;
+    if (damaged) {
+        reason = "the brush data is damaged";
+    }
+    if (read == FileRead::Failed || damaged) {
+        prompter.TellAboutFile(kCorruptMessage, FileProblem{customBrushFileName, reason});
         return RecreateFile(prompter, BrushLoadResult::Rewritten);
     }
     return BrushLoadResult::Loaded;
@@ -83,8 +93,9 @@ bool BrushLibrary::SaveCustomBrushes(Prompter& prompter) const {
     // The new content replaces the old file only once complete, so that a failed or interrupted
     // save never leaves the library truncated.
     const std::vector<std::uint8_t> bytes = WriteCustomBrushes();
-    if (!AtomicFile::WriteWhole(customBrushFileName, bytes.data(), bytes.size())) {
-        prompter.Tell(kCantSaveMessage);
+    std::string reason;
+    if (!AtomicFile::WriteWhole(customBrushFileName, bytes.data(), bytes.size(), reason)) {
+        prompter.TellAboutFile(kCantSaveMessage, FileProblem{customBrushFileName, reason});
         return false;
     }
     return true;

@@ -8,6 +8,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cstdio>
+
 #include "app/QtPrompter.h"
 #include "support/CaseName.h"
 
@@ -62,6 +64,40 @@ TEST_P(YesNoQuestionTest, EscapeAndCloseLeaveTheQuestionOpenUntilAButtonAnswers)
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, YesNoQuestionTest, ::testing::ValuesIn(kAnswers), CaseName());
+
+// The box shows the message text alone; the path and reason go to the log as one line, written
+// before the box opens.
+TEST(FileMessageBoxTest, BoxKeepsTheTextAndTheLogGetsPathAndReason) {
+    std::FILE* log = std::tmpfile();
+    ASSERT_NE(log, nullptr);
+    QString boxText;
+    long logBytesWhileOpen = -1;
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr || !box->isVisible()) {
+            return;
+        }
+        boxText = box->text();
+        logBytesWhileOpen = std::ftell(log);
+        box->accept();
+    });
+    poll.start();
+
+    QtPrompter prompter(log);
+    prompter.TellFailure(Failure::UnableToOpen,
+                         FileProblem{"/pictures/my page.tif", "ZIPDecode: Decoding error"});
+    EXPECT_EQ(boxText.toStdString(), "Unable to open file");
+    EXPECT_GT(logBytesWhileOpen, 0);
+    std::rewind(log);
+    char line[256] = {};
+    ASSERT_NE(std::fgets(line, sizeof line, log), nullptr);
+    EXPECT_STREQ(
+        line,
+        "tesselveller: Unable to open file (/pictures/my page.tif: ZIPDecode: Decoding error)\n");
+    std::fclose(log);
+}
 
 }  // namespace
 }  // namespace tv

@@ -82,16 +82,19 @@ TEST(BrushesCommand, CorruptFileIsReportedRewrittenAndExitsOne) {
     WriteBytes(path, ArchiveBytes().Word(0xFFFF).Word(0).Word(10).Text("NotABrush!").Data());
     const RunResult run = RunBrushes(dir, path);
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.err, "Custom brush file is corrupt.\nReload file.\n");
+    EXPECT_EQ(run.err, "tesselveller-batch: Custom brush file is corrupt. Reload file. (" + path +
+                           ": the brush data is damaged)\n");
     EXPECT_EQ(run.out, FreeLines());
     EXPECT_EQ(ReadBytes(path).size(), 324u);
 }
 
 TEST(BrushesCommand, UnwritableLocationIsReportedAndExitsOne) {
     TempDir dir;
-    const RunResult run = RunBrushes(dir, dir.File("no-such-dir/customBrush.vel"));
+    const std::string path = dir.File("no-such-dir/customBrush.vel");
+    const RunResult run = RunBrushes(dir, path);
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.err, "Can't save custom brush\n");
+    EXPECT_EQ(run.err, "tesselveller-batch: Can't save custom brush (" + path +
+                           ": No such file or directory)\n");
     EXPECT_EQ(run.out, FreeLines());
 }
 

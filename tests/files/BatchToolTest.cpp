@@ -104,17 +104,28 @@ TEST_F(BatchToolTest, FailedOpenOrSaveExitsWithTheMessage) {
     WriteBytes(gif, {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0, 0, 0});
     ToolRun run = Tool("convert " + Quote(gif) + " " + Quote(dir.File("out.png")));
     EXPECT_NE(run.exitCode, 0);
-    EXPECT_NE(run.errors.find("Unable to open file\n"), std::string::npos) << run.errors;
+    EXPECT_NE(run.errors.find("tesselveller-batch: Unable to open file (" + gif +
+                              ": not a TIFF, PNG, JPEG or BMP file)\n"),
+              std::string::npos)
+        << run.errors;
 
-    run = Tool("convert " + Quote(dir.File("missing.png")) + " " + Quote(dir.File("out.png")));
+    const std::string missing = dir.File("missing.png");
+    run = Tool("convert " + Quote(missing) + " " + Quote(dir.File("out.png")));
     EXPECT_NE(run.exitCode, 0);
-    EXPECT_NE(run.errors.find("Load image failed.\n"), std::string::npos) << run.errors;
+    EXPECT_NE(run.errors.find("tesselveller-batch: Load image failed. (" + missing +
+                              ": No such file or directory)\n"),
+              std::string::npos)
+        << run.errors;
 
     const std::string input = dir.File("page.tif");
     ASSERT_TRUE(page.SavePage(input, SaveFormat::Layered));
-    run = Tool("convert " + Quote(input) + " " + Quote(dir.File("missing/out.tif")));
+    const std::string output = dir.File("missing/out.tif");
+    run = Tool("convert " + Quote(input) + " " + Quote(output));
     EXPECT_NE(run.exitCode, 0);
-    EXPECT_NE(run.errors.find("Unable to save file.\n"), std::string::npos) << run.errors;
+    EXPECT_NE(run.errors.find("tesselveller-batch: Unable to save file. (" + output +
+                              ": No such file or directory)\n"),
+              std::string::npos)
+        << run.errors;
     EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"page.tif", "picture.gif"}));
 }
 
@@ -153,7 +164,10 @@ TEST_F(BatchToolTest, ScriptStopsAtAFileThatCannotBeOpened) {
     WriteBytes(script, std::vector<unsigned char>(text.begin(), text.end()));
     const ToolRun run = Tool("replay " + Quote(script));
     EXPECT_NE(run.exitCode, 0);
-    EXPECT_NE(run.errors.find("Load image failed.\n"), std::string::npos) << run.errors;
+    EXPECT_NE(run.errors.find("Load image failed. (" + dir.File("missing.tif") +
+                              ": No such file or directory)\n"),
+              std::string::npos)
+        << run.errors;
     EXPECT_EQ(dir.Entries(), std::vector<std::string>{"bad.tvs"});
 }
 
