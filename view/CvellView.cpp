@@ -13,6 +13,7 @@
 #include <cmath>
 
 #include "brushes/core/CvellBrush.h"
+#include "brushes/ui/CBrushDialog.h"
 #include "canvas/Prompter.h"
 #include "document/CvellDoc.h"
 #include "raster/Surface.h"
@@ -63,6 +64,7 @@ CvellView::CvellView(CvellDoc& doc, Prompter& prompter, const CvellBrush& startB
         pen.SetParam(index, startBrush.GetParam(index));
     }
     pen.SetKind(startBrush.GetKind());
+    m_brushDialog = new CBrushDialog(pen, this);
     m_geometry.ResetView(doc.GetPageSize().width, doc.GetPageSize().height);
     doc.SetPageSizeCheckCallback([this](PageSize size) { return CanShowPage(size); });
 }
@@ -354,6 +356,7 @@ CvellView::ActionHandler CvellView::FindAction(int action) {
         {ActionUndo, &CvellView::ApplyUndo},
         {ActionRedo, &CvellView::ApplyRedo},
         {ActionResetPosition, &CvellView::ResetPosition},
+        {ActionBrushSetting, &CvellView::ShowBrushSetting},
     };
     for (const ActionRow& row : kActionTable) {
         if (row.action == action) {
@@ -395,6 +398,12 @@ void CvellView::IncreaseHeight() { m_doc.OnIncreasePageHeight(); }
 void CvellView::ResetPosition() {
     ResetView();
     RequestFullRedraw();
+}
+
+void CvellView::ShowBrushSetting() {
+    m_brushDialog->show();
+    m_brushDialog->raise();
+    m_brushDialog->activateWindow();
 }
 
 }  // namespace tv

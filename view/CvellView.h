@@ -16,6 +16,7 @@
 
 namespace tv {
 
+class CBrushDialog;
 class CvellBrush;
 class CvellDoc;
 class Prompter;
@@ -115,6 +116,7 @@ private:
     void IncreaseWidth();
     void IncreaseHeight();
     void ResetPosition();
+    void ShowBrushSetting();
 
     CvellDoc& m_doc;
     Prompter& m_prompter;
@@ -124,6 +126,8 @@ private:
     ViewRenderer m_renderer;
     StrokeCapture m_capture;
     UndoApplier m_undo;
+    // Owned by the view as its Qt child; hidden until an action shows it.
+    CBrushDialog* m_brushDialog = nullptr;
     QCursor m_paintCursor;
     WindowSize m_scrollRange;
     // The window picture is ready and only needs to be put on the screen.

@@ -80,7 +80,8 @@ TEST_F(MainFrameTest, TheMenusShowEveryItemAndOnlyWhatWorksCanBeChosen) {
          {"&Undo\tCtrl+Z (off)", "Redo\tCtrl+Y (off)", "---", "Increase Width", "Increase Height",
           "Clear All (off)", "---", "Preference", "&Full Screen/Window\tAlt+Enter (off)"}},
         {"View", {"Move\tCtrl+Q (off)", "Zoom\tCtrl+W (off)", "Reset Position\tCtrl+E"}},
-        {"Tool", {"Quick Menu\tCtrl+A (off)"}},
+        // Two bare literals in braces would pick QStringList's iterator-pair constructor.
+        {"Tool", {QString("Quick Menu\tCtrl+A (off)"), QString("Brush Setting")}},
         {"&Help", {"Quick Guide", "Custom Brush Guide", "---", "&About Tessel Veller"}},
     };
     for (const Expected& menu : menus) {
