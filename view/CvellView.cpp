@@ -12,7 +12,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "brushes/core/CvellBrush.h"
+#include "brushes/ui/CvellBrushSelectorDialog.h"
 #include "canvas/Prompter.h"
 #include "document/CvellDoc.h"
 #include "raster/Surface.h"
@@ -40,8 +40,8 @@ QImage WrapWindowSurface(const Surface& surface, double ratio) {
 
 }  // namespace
 
-CvellView::CvellView(CvellDoc& doc, Prompter& prompter, const CvellBrush& startBrush,
-                     FrameCommands& frame, QWidget* parent)
+CvellView::CvellView(CvellDoc& doc, Prompter& prompter, BrushLibrary& brushes, FrameCommands& frame,
+                     QWidget* parent)
     : QAbstractScrollArea(parent),
       m_doc(doc),
       m_prompter(prompter),
@@ -58,11 +58,7 @@ CvellView::CvellView(CvellDoc& doc, Prompter& prompter, const CvellBrush& startB
 
     Canvas& canvas = doc.GetCanvas();
     canvas.GetStroke().SetPressureScale(kMousePressureScale);
-    PenState& pen = canvas.GetPenState();
-    for (int index = 0; index < kBrushParamCount; ++index) {
-        pen.SetParam(index, startBrush.GetParam(index));
-    }
-    pen.SetKind(startBrush.GetKind());
+    m_brushSelector = new CvellBrushSelectorDialog(brushes, canvas.GetPenState(), prompter, this);
     m_geometry.ResetView(doc.GetPageSize().width, doc.GetPageSize().height);
     doc.SetPageSizeCheckCallback([this](PageSize size) { return CanShowPage(size); });
 }
@@ -354,6 +350,7 @@ CvellView::ActionHandler CvellView::FindAction(int action) {
         {ActionUndo, &CvellView::ApplyUndo},
         {ActionRedo, &CvellView::ApplyRedo},
         {ActionResetPosition, &CvellView::ResetPosition},
+        {ActionBrushSelector, &CvellView::ShowBrushSelector},
     };
     for (const ActionRow& row : kActionTable) {
         if (row.action == action) {
@@ -395,6 +392,15 @@ void CvellView::IncreaseHeight() { m_doc.OnIncreasePageHeight(); }
 void CvellView::ResetPosition() {
     ResetView();
     RequestFullRedraw();
+}
+
+// Choosing a brush is for painting, so whatever mode was armed ends.
+void CvellView::ShowBrushSelector() {
+    m_brushSelector->show();
+    m_brushSelector->raise();
+    m_brushSelector->activateWindow();
+    SetPaintCursor();
+    m_state.mode = ViewMode::ModePaint;
 }
 
 }  // namespace tv

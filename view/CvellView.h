@@ -16,7 +16,8 @@
 
 namespace tv {
 
-class CvellBrush;
+class BrushLibrary;
+class CvellBrushSelectorDialog;
 class CvellDoc;
 class Prompter;
 
@@ -36,9 +37,9 @@ public:
     // Until a tablet is in use every sample is a mouse sample at this full pressure.
     static constexpr unsigned kMousePressureScale = 1024;
 
-    // The start brush becomes the working brush. The frame carries out the actions that need
-    // the main window.
-    CvellView(CvellDoc& doc, Prompter& prompter, const CvellBrush& startBrush, FrameCommands& frame,
+    // The brush windows offer the library's brushes; making the brush selector chooses the start
+    // brush. The frame carries out the actions that need the main window.
+    CvellView(CvellDoc& doc, Prompter& prompter, BrushLibrary& brushes, FrameCommands& frame,
               QWidget* parent = nullptr);
     ~CvellView() override;
 
@@ -63,6 +64,7 @@ public:
     const ViewGeometry& GetGeometry() const { return m_geometry; }
     const ViewRenderer& GetRenderer() const { return m_renderer; }
     WindowPoint GetQuickMenuPoint() const { return m_capture.GetQuickMenuPoint(); }
+    CvellBrushSelectorDialog* GetBrushSelector() const { return m_brushSelector; }
 
 signals:
     // The undo history changed, so Undo and Redo may have become possible or impossible.
@@ -115,6 +117,7 @@ private:
     void IncreaseWidth();
     void IncreaseHeight();
     void ResetPosition();
+    void ShowBrushSelector();
 
     CvellDoc& m_doc;
     Prompter& m_prompter;
@@ -125,6 +128,8 @@ private:
     StrokeCapture m_capture;
     UndoApplier m_undo;
     QCursor m_paintCursor;
+    // A tool window of the view's, deleted with it.
+    CvellBrushSelectorDialog* m_brushSelector = nullptr;
     WindowSize m_scrollRange;
     // The window picture is ready and only needs to be put on the screen.
     bool m_presenting = false;
