@@ -43,8 +43,7 @@ QString EscapeTitle(QString title) { return title.replace("[*]", "[*][*]"); }
 }  // namespace
 
 CMainFrame::CMainFrame(CvellApp& app) : m_app(app), m_doc(*app.GetDocument()) {
-    m_view = new CvellView(m_doc, app.GetPrompter(),
-                           app.GetBrushes().GetBuiltinBrush(kStartBrushSlot), *this, this);
+    m_view = new CvellView(m_doc, app.GetPrompter(), app.GetBrushes(), *this, this);
     setCentralWidget(m_view);
     // The view takes no drops, so a file dropped anywhere on the window comes to the frame.
     setAcceptDrops(true);

@@ -37,6 +37,7 @@ enum MenuCommand : int {
     kQuickMenu = 32804,
     kQuickGuide = 32809,
     kCustomBrushGuide = 32810,
+    kBrushSelector = 32811,
     kBrushSetting = 32812,
 };
 
@@ -52,7 +53,7 @@ struct MenuItemRow {
     std::optional<ViewAction> action = std::nullopt;
 };
 
-constexpr int kMenuItemCount = 26;
+constexpr int kMenuItemCount = 27;
 
 // Top to bottom, pop-up after pop-up, as the menu bar shows them.
 extern const std::array<MenuItemRow, kMenuItemCount> kMainMenuTable;

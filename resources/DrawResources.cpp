@@ -2,12 +2,16 @@
 //   149.png  the default layer label, the word "Layer" in a slanted script hand with a shadow,
 //            160 x 50, opaque;
 //   130.png  the painting cursor, a thin cross with an open centre, 32 x 32, black with a white
-//            rim so that it shows on any colour.
+//            rim so that it shows on any colour;
+//   157.png to 169.png, 223.png and 224.png  the brush buttons, 30 x 25, one picture per brush
+//            kind: the tool in grey on a dark gradient when not chosen, in colour on a light
+//            ground when chosen, and a flat tile for a free slot.
 // The letters are pen strokes given as curves, not a font, so every machine draws the same
 // pixels. Usage: DrawResources OUTPUT_DIR
 
 #include <QColor>
 #include <QImage>
+#include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPen>
@@ -15,6 +19,7 @@
 #include <QTransform>
 
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -92,6 +97,132 @@ bool DrawCrossCursor(const QString& file) {
     return image.save(file, "PNG");
 }
 
+constexpr int kTileWidth = 30;
+constexpr int kTileHeight = 25;
+
+// The tools are drawn lying along the x axis, tip at the left end at x = 0, about 26 long; the
+// tile then turns them to point down to the lower left, as a hand holds them.
+using ToolShape = std::function<void(QPainter&, const QColor& ink)>;
+
+void DrawPencilTool(QPainter& painter, const QColor& ink) {
+    QPainterPath body;
+    body.moveTo(0, 0);
+    body.lineTo(6, -3);
+    body.lineTo(24, -3);
+    body.lineTo(24, 3);
+    body.lineTo(6, 3);
+    body.closeSubpath();
+    painter.fillPath(body, ink);
+    painter.fillRect(QRectF(6, -3, 1.5, 6), ink.darker(160));
+    painter.fillRect(QRectF(0, -1, 2.5, 2), ink.darker(250));
+}
+
+void DrawSoftBrushTool(QPainter& painter, const QColor& ink) {
+    painter.fillRect(QRectF(10, -1.5, 15, 3), ink.darker(140));
+    QPainterPath tuft;
+    tuft.moveTo(1, 0);
+    tuft.cubicTo(2, -5, 8, -5, 11, -3);
+    tuft.lineTo(11, 3);
+    tuft.cubicTo(8, 5, 2, 5, 1, 0);
+    painter.fillPath(tuft, ink);
+}
+
+void DrawWaterColorTool(QPainter& painter, const QColor& ink) {
+    DrawSoftBrushTool(painter, ink);
+    // A drop falling from the tip.
+    QPainterPath drop;
+    drop.moveTo(-2, 6);
+    drop.cubicTo(-5, 9, -3, 12, -1, 12);
+    drop.cubicTo(1, 12, 2, 9, -2, 6);
+    painter.fillPath(drop, ink.lighter(130));
+}
+
+void DrawEasternBrushTool(QPainter& painter, const QColor& ink) {
+    painter.fillRect(QRectF(9, -1, 17, 2), ink.darker(140));
+    QPainterPath tuft;
+    tuft.moveTo(-1, 0);
+    tuft.cubicTo(3, -1, 6, -3, 9, -2.5);
+    tuft.lineTo(9, 2.5);
+    tuft.cubicTo(6, 3, 3, 1, -1, 0);
+    painter.fillPath(tuft, ink);
+}
+
+void DrawPenTool(QPainter& painter, const QColor& ink) {
+    QPainterPath nib;
+    nib.moveTo(0, 0);
+    nib.lineTo(8, -3);
+    nib.lineTo(8, 3);
+    nib.closeSubpath();
+    painter.fillPath(nib, ink.darker(200));
+    painter.fillRect(QRectF(8, -3, 17, 6), ink);
+    painter.fillRect(QRectF(12, -4, 8, 1.5), ink.darker(140));
+}
+
+void DrawEraserTool(QPainter& painter, const QColor& ink) {
+    painter.fillRect(QRectF(0, -4, 9, 8), ink.lighter(120));
+    painter.fillRect(QRectF(9, -4, 13, 8), ink);
+    painter.setPen(QPen(ink.darker(180), 1));
+    painter.drawRect(QRectF(0, -4, 22, 8));
+}
+
+// For a brush of a kind the program does not know: a plain rod with a round end.
+void DrawUnknownTool(QPainter& painter, const QColor& ink) {
+    painter.fillRect(QRectF(4, -2.5, 20, 5), ink);
+    painter.setBrush(ink.darker(150));
+    painter.setPen(Qt::NoPen);
+    painter.drawEllipse(QPointF(3, 0), 3, 3);
+}
+
+QImage DrawTile(const ToolShape& tool, bool selected, const QColor& colour) {
+    QImage image(kTileWidth, kTileHeight, QImage::Format_RGB32);
+    QPainter painter(&image);
+    QLinearGradient ground(0, 0, 0, kTileHeight);
+    ground.setColorAt(0, selected ? QColor(250, 250, 245) : QColor(96, 96, 96));
+    ground.setColorAt(1, selected ? QColor(214, 218, 226) : QColor(48, 48, 48));
+    painter.fillRect(image.rect(), ground);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.translate(6, 19);
+    painter.rotate(-35);
+    tool(painter, selected ? colour : QColor(168, 168, 168));
+    painter.end();
+    return image;
+}
+
+QImage DrawFreeSlotTile() {
+    QImage image(kTileWidth, kTileHeight, QImage::Format_RGB32);
+    image.fill(QColor(128, 128, 128));
+    return image;
+}
+
+struct BrushTool {
+    int normalId;
+    int selectedId;
+    ToolShape shape;
+    QColor colour;
+};
+
+bool DrawBrushTiles(const QString& dir) {
+    const BrushTool tools[] = {
+        {224, 223, DrawEraserTool, QColor(226, 110, 140)},
+        {157, 158, DrawPencilTool, QColor(230, 180, 40)},
+        {159, 160, DrawSoftBrushTool, QColor(60, 120, 220)},
+        {161, 162, DrawWaterColorTool, QColor(40, 170, 200)},
+        {163, 164, DrawEasternBrushTool, QColor(40, 40, 40)},
+        {165, 166, DrawPenTool, QColor(40, 150, 70)},
+        {167, 168, DrawUnknownTool, QColor(150, 90, 180)},
+    };
+    const auto save = [&dir](const QImage& image, int id) {
+        return image.save(dir + "/" + QString::number(id) + ".png", "PNG");
+    };
+    for (const BrushTool& tool : tools) {
+        if (!save(DrawTile(tool.shape, false, tool.colour), tool.normalId) ||
+            !save(DrawTile(tool.shape, true, tool.colour), tool.selectedId)) {
+            return false;
+        }
+    }
+    return save(DrawFreeSlotTile(), 169);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -100,7 +231,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     const QString dir = QString::fromLocal8Bit(argv[1]);
-    if (!DrawLabel(dir + "/149.png") || !DrawCrossCursor(dir + "/130.png")) {
+    if (!DrawLabel(dir + "/149.png") || !DrawCrossCursor(dir + "/130.png") ||
+        !DrawBrushTiles(dir)) {
         std::fprintf(stderr, "%s: cannot write the pictures\n", argv[0]);
         return 1;
     }

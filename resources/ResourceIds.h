@@ -10,6 +10,18 @@ constexpr int kAppIcon = 128;
 constexpr int kQuickStartBitmap = 237;
 constexpr int kBrushGuideBitmap = 236;
 
+// The brush buttons' pictures, 30 x 25, for a button not chosen and chosen. The table is indexed
+// by brush kind, Eraser to EmptySlot; a kind outside it shows the unknown brush's pair.
+struct BrushButtonImages {
+    int normal;
+    int selected;
+};
+
+constexpr BrushButtonImages kBrushKindImages[] = {
+    {224, 223}, {157, 158}, {159, 160}, {161, 162}, {163, 164}, {165, 166}, {169, 169},
+};
+constexpr BrushButtonImages kUnknownBrushKindImages = {167, 168};
+
 struct CursorHotSpot {
     int id;
     int x;

@@ -12,8 +12,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "brushes/core/CvellBrush.h"
 #include "brushes/ui/CBrushDialog.h"
+#include "brushes/ui/CvellBrushSelectorDialog.h"
 #include "canvas/Prompter.h"
 #include "document/CvellDoc.h"
 #include "raster/Surface.h"
@@ -41,8 +41,8 @@ QImage WrapWindowSurface(const Surface& surface, double ratio) {
 
 }  // namespace
 
-CvellView::CvellView(CvellDoc& doc, Prompter& prompter, const CvellBrush& startBrush,
-                     FrameCommands& frame, QWidget* parent)
+CvellView::CvellView(CvellDoc& doc, Prompter& prompter, BrushLibrary& brushes, FrameCommands& frame,
+                     QWidget* parent)
     : QAbstractScrollArea(parent),
       m_doc(doc),
       m_prompter(prompter),
@@ -59,12 +59,12 @@ CvellView::CvellView(CvellDoc& doc, Prompter& prompter, const CvellBrush& startB
 
     Canvas& canvas = doc.GetCanvas();
     canvas.GetStroke().SetPressureScale(kMousePressureScale);
-    PenState& pen = canvas.GetPenState();
-    for (int index = 0; index < kBrushParamCount; ++index) {
-        pen.SetParam(index, startBrush.GetParam(index));
-    }
-    pen.SetKind(startBrush.GetKind());
-    m_brushDialog = new CBrushDialog(pen, this);
+    m_brushDialog = new CBrushDialog(canvas.GetPenState(), this);
+    m_brushSelector = new CvellBrushSelectorDialog(brushes, canvas.GetPenState(), prompter, this);
+    // The selector chose the start brush as it was made; from now on each choice shows in the
+    // setting window.
+    m_brushSelector->SetBrushChangedCallback([this] { m_brushDialog->RefreshFromBrush(); });
+    m_brushDialog->RefreshFromBrush();
     m_geometry.ResetView(doc.GetPageSize().width, doc.GetPageSize().height);
     doc.SetPageSizeCheckCallback([this](PageSize size) { return CanShowPage(size); });
 }
@@ -356,6 +356,7 @@ CvellView::ActionHandler CvellView::FindAction(int action) {
         {ActionUndo, &CvellView::ApplyUndo},
         {ActionRedo, &CvellView::ApplyRedo},
         {ActionResetPosition, &CvellView::ResetPosition},
+        {ActionBrushSelector, &CvellView::ShowBrushSelector},
         {ActionBrushSetting, &CvellView::ShowBrushSetting},
     };
     for (const ActionRow& row : kActionTable) {
@@ -398,6 +399,15 @@ void CvellView::IncreaseHeight() { m_doc.OnIncreasePageHeight(); }
 void CvellView::ResetPosition() {
     ResetView();
     RequestFullRedraw();
+}
+
+// Choosing a brush is for painting, so whatever mode was armed ends.
+void CvellView::ShowBrushSelector() {
+    m_brushSelector->show();
+    m_brushSelector->raise();
+    m_brushSelector->activateWindow();
+    SetPaintCursor();
+    m_state.mode = ViewMode::ModePaint;
 }
 
 void CvellView::ShowBrushSetting() {

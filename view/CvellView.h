@@ -16,8 +16,9 @@
 
 namespace tv {
 
+class BrushLibrary;
 class CBrushDialog;
-class CvellBrush;
+class CvellBrushSelectorDialog;
 class CvellDoc;
 class Prompter;
 
@@ -37,9 +38,9 @@ public:
     // Until a tablet is in use every sample is a mouse sample at this full pressure.
     static constexpr unsigned kMousePressureScale = 1024;
 
-    // The start brush becomes the working brush. The frame carries out the actions that need
-    // the main window.
-    CvellView(CvellDoc& doc, Prompter& prompter, const CvellBrush& startBrush, FrameCommands& frame,
+    // The brush windows offer the library's brushes; making the brush selector chooses the start
+    // brush. The frame carries out the actions that need the main window.
+    CvellView(CvellDoc& doc, Prompter& prompter, BrushLibrary& brushes, FrameCommands& frame,
               QWidget* parent = nullptr);
     ~CvellView() override;
 
@@ -64,6 +65,7 @@ public:
     const ViewGeometry& GetGeometry() const { return m_geometry; }
     const ViewRenderer& GetRenderer() const { return m_renderer; }
     WindowPoint GetQuickMenuPoint() const { return m_capture.GetQuickMenuPoint(); }
+    CvellBrushSelectorDialog* GetBrushSelector() const { return m_brushSelector; }
 
 signals:
     // The undo history changed, so Undo and Redo may have become possible or impossible.
@@ -116,6 +118,7 @@ private:
     void IncreaseWidth();
     void IncreaseHeight();
     void ResetPosition();
+    void ShowBrushSelector();
     void ShowBrushSetting();
 
     CvellDoc& m_doc;
@@ -129,6 +132,8 @@ private:
     // Owned by the view as its Qt child; hidden until an action shows it.
     CBrushDialog* m_brushDialog = nullptr;
     QCursor m_paintCursor;
+    // A tool window of the view's, deleted with it.
+    CvellBrushSelectorDialog* m_brushSelector = nullptr;
     WindowSize m_scrollRange;
     // The window picture is ready and only needs to be put on the screen.
     bool m_presenting = false;

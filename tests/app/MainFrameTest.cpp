@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QScreen>
 #include <QSet>
 #include <QStatusBar>
@@ -18,6 +19,7 @@
 
 #include "ShellFixture.h"
 #include "app/QtFileChooser.h"
+#include "brushes/ui/CvellBrushSelectorDialog.h"
 #include "support/CaseName.h"
 #include "support/FileBytes.h"
 
@@ -81,7 +83,9 @@ TEST_F(MainFrameTest, TheMenusShowEveryItemAndOnlyWhatWorksCanBeChosen) {
           "Clear All (off)", "---", "Preference", "&Full Screen/Window\tAlt+Enter (off)"}},
         {"View", {"Move\tCtrl+Q (off)", "Zoom\tCtrl+W (off)", "Reset Position\tCtrl+E"}},
         // Two bare literals in braces would pick QStringList's iterator-pair constructor.
-        {"Tool", {QString("Quick Menu\tCtrl+A (off)"), QString("Brush Setting")}},
+        {"Tool",
+         {QString("Quick Menu\tCtrl+A (off)"), QString("Brush Selector"),
+          QString("Brush Setting")}},
         {"&Help", {"Quick Guide", "Custom Brush Guide", "---", "&About Tessel Veller"}},
     };
     for (const Expected& menu : menus) {
@@ -511,6 +515,32 @@ INSTANTIATE_TEST_SUITE_P(
                         .keys = "Ctrl+E",
                         .zoomedBefore = true}),
     CaseName{});
+
+TEST_F(MainFrameTest, BrushSelectorFromTheToolMenuKeepsItsCustomBrushesAcrossARestart) {
+    ASSERT_TRUE(StartWithoutGuide());
+    CvellBrushSelectorDialog* selector = Frame().GetView()->GetBrushSelector();
+    ASSERT_NE(selector, nullptr);
+    EXPECT_FALSE(selector->isVisible());
+    EXPECT_EQ(selector->GetSelectedBrushId(), 4001);
+    EXPECT_EQ(Doc().GetCanvas().GetPenState().GetKind(), Pencil);
+
+    Frame().GetView()->SetMode(ViewMode::ModeMove);
+    Frame().GetAction(kBrushSelector)->trigger();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(selector));
+    EXPECT_EQ(Frame().GetView()->GetState().mode, ViewMode::ModePaint);
+
+    // A tuned Marker kept with Add is the application's slot 0 and comes back at the next start.
+    selector->SelectBrush(4011);
+    Doc().GetCanvas().GetPenState().SetParam(kMaxTipSize, 31);
+    QTest::mouseClick(selector->GetAddButton(), Qt::LeftButton);
+    EXPECT_EQ(app->GetBrushes().GetCustomBrush(0).GetKind(), Pen);
+    ASSERT_TRUE(Restart());
+    selector = Frame().GetView()->GetBrushSelector();
+    EXPECT_FALSE(selector->FindButton(4500)->IsEmpty());
+    EXPECT_EQ(selector->FindButton(4500)->GetBrush().GetParam(kMaxTipSize), 31);
+    EXPECT_EQ(selector->GetSelectedBrushId(), 4001) << "every start begins with 2B Pencil";
+    EXPECT_EQ(Doc().GetCanvas().GetPenState().GetParam(kMaxTipSize), 3);
+}
 
 }  // namespace
 }  // namespace tv

@@ -1,7 +1,8 @@
 // Runs the real program on a virtual X server, as a user would: a first start that shows the
 // start-up guide and ends through the File menu, a second start that ends with SIGTERM, and a
 // page named on the command line, painted with a mouse drag made by xdotool, looked at on the
-// screen, saved with Ctrl+S and read back.
+// screen, saved with Ctrl+S and read back; and a brush chosen in the brush selector, opened from
+// the Tool menu, painting a stroke of its own width.
 
 #include <gtest/gtest.h>
 
@@ -644,6 +645,61 @@ TEST_F(EndToEndTest, APageThatCannotBeHadLeavesAPageToPaintOnAndCommandsThatWork
     EXPECT_EQ(screen.pixel(page + QPoint(350, 30)), qRgb(255, 255, 255));
 }
 #endif
+
+TEST_F(EndToEndTest, ABrushChosenInTheSelectorFromTheToolMenuPaintsAWideStroke) {
+    const std::string path = WritePage();
+    SwitchGuideOff();
+    StartProgram({QString::fromStdString(path)});
+    const QString window =
+        Xdotool({"search", "--sync", "--name", "e2e-page.tif - Tessel Veller 1.0"});
+    ASSERT_FALSE(window.isEmpty());
+    QPoint page(-1, -1);
+    ASSERT_TRUE(WaitFor([&] {
+        page = FindPage(Screen());
+        return page.y() >= 0;
+    })) << "no white page with a border on the screen";
+
+    // Tool is the fourth menu: open File and walk right to Tool, which opens with its first
+    // working item, Brush Selector, chosen.
+    Click(QPoint(18, 8));
+    QThread::msleep(300);
+    Xdotool({"key", "Right", "Right", "Right", "Return"});
+    const QString selector = WaitForWindow("^Brush Selector$");
+    ASSERT_FALSE(selector.isEmpty()) << "Tool, Brush Selector showed no selector";
+    const QRect area = WindowGeometry(selector);
+
+    // "Large Soft Brush" is the first button of the second row.
+    const QPoint largeSoft = area.topLeft() + QPoint(5, 35);
+    const QPoint pencil2B = area.topLeft() + QPoint(40, 5);
+    Click(largeSoft + QPoint(15, 12));
+    QImage screen;
+    ASSERT_TRUE(WaitFor([&] {
+        screen = Screen();
+        return qGray(screen.pixel(largeSoft + QPoint(2, 2))) > 200;
+    })) << "the chosen button did not turn light";
+    screen.save(TV_E2E_OUTPUT_DIR "/e2e-brush-selector.png");
+    EXPECT_LT(qGray(screen.pixel(pencil2B + QPoint(2, 2))), 120) << "2B Pencil still looks chosen";
+    EXPECT_LT(qGray(screen.pixel(area.topLeft() + QPoint(5 + 2, 5 + 2))), 120);
+
+    DragOnScreen(page);
+    // Across the stroke, a step of one unit; the brush is some 45 pixels wide, the start brush 3.
+    const QPointF across(-0.394, 0.919);
+    const auto beside = [&](double t, double distance) {
+        return page + OnStroke(t) + (across * distance).toPoint();
+    };
+    ASSERT_TRUE(WaitFor([&] {
+        screen = Screen();
+        return qGray(screen.pixel(beside(0.5, 0))) < 250;
+    })) << "no stroke on the screen";
+    screen.save(TV_E2E_OUTPUT_DIR "/e2e-wide-stroke.png");
+    for (const double t : {0.3, 0.5, 0.7}) {
+        for (const double distance : {-12.0, 0.0, 12.0}) {
+            EXPECT_LT(qGray(screen.pixel(beside(t, distance))), 250)
+                << "nothing painted " << distance << " pixels beside the stroke at " << t;
+        }
+        EXPECT_EQ(screen.pixel(beside(t, 45)), qRgb(255, 255, 255)) << "painted far off at " << t;
+    }
+}
 
 }  // namespace
 }  // namespace tv

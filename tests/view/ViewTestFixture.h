@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "brushes/core/BrushLibrary.h"
-#include "brushes/core/BuiltinBrushTable.h"
 #include "document/CvellDoc.h"
 #include "raster/Surface.h"
 #include "support/QtTestEnvironment.h"
@@ -45,8 +44,7 @@ protected:
         settings = setup.settings;
         brushes.CreateBuiltinBrushes();
         doc = std::make_unique<CvellDoc>(settings, prompter, chooser);
-        view = std::make_unique<CvellView>(*doc, prompter, brushes.GetBuiltinBrush(kStartBrushSlot),
-                                           frame);
+        view = std::make_unique<CvellView>(*doc, prompter, brushes, frame);
         doc->SetUpdateViewsCallback([this] { view->OnUpdate(); });
         QObject::connect(view.get(), &CvellView::historyChanged, [this] { ++historySignals; });
         view->resize(setup.windowWidth, setup.windowHeight);
