@@ -6,8 +6,11 @@
 #include "document/PageSize.h"
 #include "view/CaptureHost.h"
 #include "view/FrameCommands.h"
+#include "view/PacketQueue.h"
+#include "view/PenHandlers.h"
 #include "view/RenderHost.h"
 #include "view/StrokeCapture.h"
+#include "view/TabletContext.h"
 #include "view/UndoApplier.h"
 #include "view/ViewRenderer.h"
 #include "view/ViewState.h"
@@ -29,13 +32,13 @@ class Prompter;
 //
 // Repaints are synchronous: a handler composes and draws at once, then has Qt put the changed
 // window pixels on the screen. Nothing is ever erased first.
-class CvellView : public QAbstractScrollArea, private RenderHost, private CaptureHost {
+class CvellView : public QAbstractScrollArea,
+                  private RenderHost,
+                  private CaptureHost,
+                  private PenHandlers {
     Q_OBJECT
 
 public:
-    // Until a tablet is in use every sample is a mouse sample at this full pressure.
-    static constexpr unsigned kMousePressureScale = 1024;
-
     // The start brush becomes the working brush. The frame carries out the actions that need
     // the main window.
     CvellView(CvellDoc& doc, Prompter& prompter, const CvellBrush& startBrush, FrameCommands& frame,
@@ -63,6 +66,8 @@ public:
     const ViewGeometry& GetGeometry() const { return m_geometry; }
     const ViewRenderer& GetRenderer() const { return m_renderer; }
     WindowPoint GetQuickMenuPoint() const { return m_capture.GetQuickMenuPoint(); }
+    TabletContext& GetTablet() { return m_tablet; }
+    const PacketQueue& GetPackets() const { return m_packets; }
 
 signals:
     // The undo history changed, so Undo and Redo may have become possible or impossible.
@@ -93,6 +98,11 @@ private:
     void UpdateScrollSizes() override;
     void SetPaintCursor() override;
     void UndoRecorded() override;
+    // PenHandlers
+    void PressAt(WindowPoint point) override;
+    void MoveAt(WindowPoint point, StrokeCapture::MoveButtons buttons) override;
+    void ReleaseAt(WindowPoint point) override;
+    void EndCapture() override;
 
     double PixelRatio() const;
     WindowSize ClientSize() const;
@@ -122,7 +132,9 @@ private:
     ViewGeometry m_geometry;
     ViewState m_state;
     ViewRenderer m_renderer;
+    PacketQueue m_packets;
     StrokeCapture m_capture;
+    TabletContext m_tablet;
     UndoApplier m_undo;
     QCursor m_paintCursor;
     WindowSize m_scrollRange;
