@@ -48,7 +48,8 @@ CvellView::CvellView(CvellDoc& doc, Prompter& prompter, BrushLibrary& brushes, F
       m_prompter(prompter),
       m_frame(frame),
       m_renderer(doc.GetCanvas(), m_geometry),
-      m_capture(doc.GetCanvas(), m_geometry, m_state, m_renderer, *this),
+      m_capture(doc.GetCanvas(), m_geometry, m_state, m_renderer, *this, m_packets),
+      m_tablet(viewport(), m_packets, *this),
       m_undo(doc.GetCanvas()),
       m_paintCursor(ResourceImages::LoadCursor(kPaintCursor)) {
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
@@ -58,13 +59,20 @@ CvellView::CvellView(CvellDoc& doc, Prompter& prompter, BrushLibrary& brushes, F
     setFrameShape(QFrame::NoFrame);
 
     Canvas& canvas = doc.GetCanvas();
-    canvas.GetStroke().SetPressureScale(kMousePressureScale);
+    canvas.GetStroke().SetPressureScale(TabletContext::kPressureScale);
+    if (!TabletContext::IsTabletKnown()) {
+        m_prompter.Tell(TabletContext::kNoTabletMessage);
+    }
     m_brushDialog = new CBrushDialog(canvas.GetPenState(), this);
     m_brushSelector = new CvellBrushSelectorDialog(brushes, canvas.GetPenState(), prompter, this);
     // The selector chose the start brush as it was made; from now on each choice shows in the
     // setting window.
     m_brushSelector->SetBrushChangedCallback([this] { m_brushDialog->RefreshFromBrush(); });
     m_brushDialog->RefreshFromBrush();
+    // The pen's eraser end chooses its brush in the selector, and the tip gives the remembered
+    // one back there, so the windows always show the brush that paints.
+    m_tablet.selectBrush = [this](int id) { m_brushSelector->SelectBrush(id); };
+    m_tablet.selectedBrush = [this] { return m_brushSelector->GetSelectedBrushId(); };
     m_geometry.ResetView(doc.GetPageSize().width, doc.GetPageSize().height);
     doc.SetPageSizeCheckCallback([this](PageSize size) { return CanShowPage(size); });
 }
@@ -257,12 +265,26 @@ void CvellView::scrollContentsBy(int, int) {
     }
 }
 
+void CvellView::PressAt(WindowPoint point) {
+    if (!m_failed) {
+        m_capture.Press(point);
+    }
+}
+
+void CvellView::MoveAt(WindowPoint point, StrokeCapture::MoveButtons buttons) {
+    m_capture.Move(point, buttons);
+}
+
+void CvellView::ReleaseAt(WindowPoint point) { m_capture.Release(point); }
+
+void CvellView::EndCapture() { m_capture.CaptureLost(); }
+
 void CvellView::mousePressEvent(QMouseEvent* event) {
-    if (m_failed) {
+    if (m_failed || !m_tablet.AcceptsMouse(*event)) {
         return;
     }
     if (event->button() == Qt::LeftButton) {
-        m_capture.Press(ToWindow(event->position()));
+        PressAt(ToWindow(event->position()));
     } else if (event->button() == Qt::RightButton) {
         const QPointF global = event->globalPosition() * PixelRatio();
         m_capture.RightPress(
@@ -271,10 +293,13 @@ void CvellView::mousePressEvent(QMouseEvent* event) {
 }
 
 void CvellView::mouseMoveEvent(QMouseEvent* event) {
+    if (!m_tablet.AcceptsMouse(*event)) {
+        return;
+    }
     StrokeCapture::MoveButtons buttons;
     buttons.left = (event->buttons() & Qt::LeftButton) != 0;
     buttons.leftOnly = event->buttons() == Qt::LeftButton && event->modifiers() == Qt::NoModifier;
-    m_capture.Move(ToWindow(event->position()), buttons);
+    MoveAt(ToWindow(event->position()), buttons);
 }
 
 // A notch of the wheel scrolls a tenth of what the view shows, as scroll areas and other painting
@@ -296,14 +321,15 @@ void CvellView::wheelEvent(QWheelEvent* event) {
 
 bool CvellView::event(QEvent* event) {
     if (event->type() == QEvent::WindowDeactivate) {
+        m_tablet.CaptureLost();
         m_capture.CaptureLost();
     }
     return QAbstractScrollArea::event(event);
 }
 
 void CvellView::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton) {
-        m_capture.Release(ToWindow(event->position()));
+    if (m_tablet.AcceptsMouse(*event) && event->button() == Qt::LeftButton) {
+        ReleaseAt(ToWindow(event->position()));
     }
 }
 
@@ -373,6 +399,7 @@ void CvellView::DoAction(int action) {
     if (const ActionHandler run = FindAction(action)) {
         // A key pressed during a drag ends the stroke first, as its own undo step, so that the
         // command sees the page with the whole stroke on it.
+        m_tablet.CaptureLost();
         m_capture.CaptureLost();
         (this->*run)();
     }

@@ -6,8 +6,11 @@
 #include "document/PageSize.h"
 #include "view/CaptureHost.h"
 #include "view/FrameCommands.h"
+#include "view/PacketQueue.h"
+#include "view/PenHandlers.h"
 #include "view/RenderHost.h"
 #include "view/StrokeCapture.h"
+#include "view/TabletContext.h"
 #include "view/UndoApplier.h"
 #include "view/ViewRenderer.h"
 #include "view/ViewState.h"
@@ -31,13 +34,13 @@ class Prompter;
 //
 // Repaints are synchronous: a handler composes and draws at once, then has Qt put the changed
 // window pixels on the screen. Nothing is ever erased first.
-class CvellView : public QAbstractScrollArea, private RenderHost, private CaptureHost {
+class CvellView : public QAbstractScrollArea,
+                  private RenderHost,
+                  private CaptureHost,
+                  private PenHandlers {
     Q_OBJECT
 
 public:
-    // Until a tablet is in use every sample is a mouse sample at this full pressure.
-    static constexpr unsigned kMousePressureScale = 1024;
-
     // The brush windows offer the library's brushes; making the brush selector chooses the start
     // brush. The frame carries out the actions that need the main window.
     CvellView(CvellDoc& doc, Prompter& prompter, BrushLibrary& brushes, FrameCommands& frame,
@@ -66,6 +69,8 @@ public:
     const ViewRenderer& GetRenderer() const { return m_renderer; }
     WindowPoint GetQuickMenuPoint() const { return m_capture.GetQuickMenuPoint(); }
     CvellBrushSelectorDialog* GetBrushSelector() const { return m_brushSelector; }
+    TabletContext& GetTablet() { return m_tablet; }
+    const PacketQueue& GetPackets() const { return m_packets; }
 
 signals:
     // The undo history changed, so Undo and Redo may have become possible or impossible.
@@ -96,6 +101,11 @@ private:
     void UpdateScrollSizes() override;
     void SetPaintCursor() override;
     void UndoRecorded() override;
+    // PenHandlers
+    void PressAt(WindowPoint point) override;
+    void MoveAt(WindowPoint point, StrokeCapture::MoveButtons buttons) override;
+    void ReleaseAt(WindowPoint point) override;
+    void EndCapture() override;
 
     double PixelRatio() const;
     WindowSize ClientSize() const;
@@ -127,7 +137,9 @@ private:
     ViewGeometry m_geometry;
     ViewState m_state;
     ViewRenderer m_renderer;
+    PacketQueue m_packets;
     StrokeCapture m_capture;
+    TabletContext m_tablet;
     UndoApplier m_undo;
     // Owned by the view as its Qt child; hidden until an action shows it.
     CBrushDialog* m_brushDialog = nullptr;

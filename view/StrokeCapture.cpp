@@ -20,8 +20,13 @@ bool IsStrokeMode(ViewMode mode) {
 }  // namespace
 
 StrokeCapture::StrokeCapture(Canvas& canvas, ViewGeometry& geometry, ViewState& state,
-                             ViewRenderer& renderer, CaptureHost& host)
-    : m_canvas(canvas), m_geometry(geometry), m_state(state), m_renderer(renderer), m_host(host) {}
+                             ViewRenderer& renderer, CaptureHost& host, PacketQueue& packets)
+    : m_canvas(canvas),
+      m_geometry(geometry),
+      m_state(state),
+      m_renderer(renderer),
+      m_host(host),
+      m_packets(packets) {}
 
 void StrokeCapture::SampleColor(WindowPoint point) {
     const PagePoint page = m_geometry.WindowToPage(point, m_host.ScrollPosition());
@@ -55,13 +60,46 @@ void StrokeCapture::Press(WindowPoint point) {
         return;
     }
     m_state.mode = ViewMode::ModeStroke;
+    const int packetCount = m_packets.Read(m_buffer);
     const WindowPoint scroll = m_host.ScrollPosition();
     const PagePoint page = m_geometry.WindowToPage(point, scroll);
-    Stroke& stroke = m_canvas.GetStroke();
     const Rect screenArea =
         m_geometry.ScreenPageArea(scroll, m_host.ScreenSize(), m_host.WindowOrigin());
-    Show(stroke.Press(PenSample{static_cast<int>(stroke.GetPressureScale()), page.x, page.y},
-                      screenArea));
+    Show(m_canvas.GetStroke().Press(PenSample{PressPressure(packetCount), page.x, page.y},
+                                    screenArea));
+}
+
+// A pen press takes the pressure of its last packet; one reporting none or more than full
+// pressure paints with the least. Without a packet the press is the mouse's.
+int StrokeCapture::PressPressure(int packetCount) const {
+    const unsigned scale = m_canvas.GetStroke().GetPressureScale();
+    if (m_packets.IsPenAway() || packetCount == 0) {
+        return static_cast<int>(scale);
+    }
+    const unsigned pressure = m_buffer[static_cast<std::size_t>(packetCount - 1)].pressure;
+    return static_cast<int>(pressure == 0 || pressure > scale ? 1 : pressure);
+}
+
+bool StrokeCapture::OnPage(PagePoint page) const {
+    return page.x >= 0 && page.y >= 0 && page.x <= static_cast<int>(m_canvas.GetPageWidth()) &&
+           page.y <= static_cast<int>(m_canvas.GetPageHeight());
+}
+
+// Each packet the pen touched the tablet with becomes a sample; hovering ones and those that
+// fall off the page are left out, and the stroke goes on with the rest.
+void StrokeCapture::QueuePackets(int packetCount) {
+    const WindowPoint scroll = m_host.ScrollPosition();
+    Stroke& stroke = m_canvas.GetStroke();
+    for (int i = 0; i < packetCount; ++i) {
+        const TabletPacket& packet = m_buffer[static_cast<std::size_t>(i)];
+        if (packet.pressure == 0) {
+            continue;
+        }
+        const PagePoint page = m_geometry.WindowToPage(packet.point, scroll);
+        if (OnPage(page)) {
+            stroke.Sample(PenSample{static_cast<int>(packet.pressure), page.x, page.y});
+        }
+    }
 }
 
 void StrokeCapture::DragStep(WindowPoint point) {
@@ -80,6 +118,7 @@ void StrokeCapture::DragStep(WindowPoint point) {
 void StrokeCapture::Move(WindowPoint point, MoveButtons buttons) {
     quickMenuPoint = point;
     if (!m_capture) {
+        m_packets.Discard();
         return;
     }
     // The release went to another window (a dialog or a menu took the pointer): nothing is
@@ -96,14 +135,19 @@ void StrokeCapture::Move(WindowPoint point, MoveButtons buttons) {
         return;
     }
     m_state.mode = ViewMode::ModeStroke;
-    const PagePoint page = m_geometry.WindowToPage(point, m_host.ScrollPosition());
+    const int packetCount = m_packets.Read(m_buffer);
     Stroke& stroke = m_canvas.GetStroke();
-    stroke.Sample(PenSample{static_cast<int>(stroke.GetPressureScale()), page.x, page.y});
+    if (m_packets.IsPenAway()) {
+        const PagePoint page = m_geometry.WindowToPage(point, m_host.ScrollPosition());
+        stroke.Sample(PenSample{static_cast<int>(stroke.GetPressureScale()), page.x, page.y});
+    }
+    QueuePackets(packetCount);
     Show(stroke.Flush());
 }
 
 void StrokeCapture::Release(WindowPoint) {
     if (!m_capture) {
+        m_packets.Discard();
         return;
     }
     m_capture = false;
@@ -111,6 +155,7 @@ void StrokeCapture::Release(WindowPoint) {
         return;
     }
     m_state.mode = ViewMode::ModePaint;
+    m_packets.Discard();
     if (m_canvas.GetStroke().Release()) {
         m_host.UndoRecorded();
     }

@@ -178,6 +178,20 @@ protected:
         m_program.setWorkingDirectory(WorkDir());
         m_program.start(command, arguments);
         ASSERT_TRUE(m_program.waitForStarted(10000));
+        DismissNoTabletMessage();
+    }
+    // The virtual X server has no tablet, so the program says so first, as it does on every
+    // desk without one; the user takes the message away.
+    void DismissNoTabletMessage() {
+        const QString message = WaitForWindow("^Tessel Veller 1\\.0$");
+        ASSERT_FALSE(message.isEmpty()) << "no word that the tablet is missing";
+        Xdotool({"windowfocus", "--sync", message});
+        Xdotool({"key", "Return"});
+        ASSERT_TRUE(WaitFor([&] {
+            return !Xdotool({"search", "--onlyvisible", "--name", "^Tessel Veller 1\\.0$"})
+                        .split('\n')
+                        .contains(message);
+        }));
     }
 
     // Waits for the program to end by itself, as the user or a signal ended it.

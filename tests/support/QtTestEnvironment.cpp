@@ -9,14 +9,24 @@
 
 #include <memory>
 
+#include "support/PenInjector.h"
+
 namespace tv {
 
 namespace {
 
 class QtEnvironment : public ::testing::Environment {
 public:
-    void SetUp() override { m_application = std::make_unique<QApplication>(m_argc, m_argv); }
-    void TearDown() override { m_application.reset(); }
+    // A tablet is plugged in, as on the desk of the program's users; the tests of a desk
+    // without one unplug it.
+    void SetUp() override {
+        m_application = std::make_unique<QApplication>(m_argc, m_argv);
+        PenInjector::PlugIn();
+    }
+    void TearDown() override {
+        PenInjector::Unplug();
+        m_application.reset();
+    }
 
 private:
     int m_argc = 1;

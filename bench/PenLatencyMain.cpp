@@ -1,0 +1,192 @@
+// A pen stroke at 1000 packets a second on a 4096 x 4096 page of 10 layers with "Large Soft
+// Brush", sent from a thread through Qt's window-system interface as a tablet driver sends it,
+// on the offscreen platform; then the same stroke from the mouse. For each packet: the time from
+// its arrival to its pixels being in the window's back buffer (the view repaints inside the
+// handler of each event, so that is when the handler returns). Also the packets the tablet queue
+// dropped and the most window-system events ever waiting.
+#include <qpa/qwindowsysteminterface.h>
+#include <QApplication>
+#include <QPointingDevice>
+#include <QTabletEvent>
+#include <QWindow>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "NoFileChooser.h"
+#include "SilentPrompter.h"
+#include "brushes/core/BrushLibrary.h"
+#include "brushes/core/BuiltinBrushTable.h"
+#include "document/CvellDoc.h"
+#include "view/CvellView.h"
+
+namespace tv {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kPackets = 1000;
+constexpr int kPage = 4096;
+constexpr int kLayers = 10;
+constexpr int kWindowWidth = 1200;
+constexpr int kWindowHeight = 900;
+constexpr auto kPacketInterval = std::chrono::microseconds(1000);
+constexpr int kLargeSoftBrushSlot = 5;
+
+struct Timing {
+    std::vector<Clock::time_point> arrived = std::vector<Clock::time_point>(kPackets + 2);
+    std::vector<Clock::time_point> shown = std::vector<Clock::time_point>(kPackets + 2);
+    std::vector<bool> seen = std::vector<bool>(kPackets + 2, false);
+    int mostQueued = 0;
+};
+
+// Notes when the view has handled each stroke event, by the timestamp it was sent with.
+class TimingApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+    QWidget* watched = nullptr;
+    Timing* timing = nullptr;
+
+    bool notify(QObject* receiver, QEvent* event) override {
+        const bool result = QApplication::notify(receiver, event);
+        const QEvent::Type type = event->type();
+        if (receiver == watched && timing != nullptr &&
+            (type == QEvent::TabletMove || type == QEvent::MouseMove)) {
+            const auto index =
+                static_cast<std::size_t>(static_cast<QInputEvent*>(event)->timestamp());
+            if (index < timing->shown.size()) {
+                timing->shown[index] = Clock::now();
+                timing->seen[index] = true;
+            }
+            timing->mostQueued =
+                std::max(timing->mostQueued, QWindowSystemInterface::windowSystemEventsQueued());
+        }
+        return result;
+    }
+};
+
+QPointF StrokePoint(int i) {
+    const double t = static_cast<double>(i) / kPackets;
+    return QPointF(100 + t * 900, 400 + 200 * std::sin(t * 6.28));
+}
+
+// Sends the stroke from another thread at one packet per interval; the last event ends it.
+void SendStroke(QWindow* window, const QPointingDevice* pen, Timing& timing, bool mouse) {
+    const Clock::time_point start = Clock::now();
+    for (int i = 0; i <= kPackets + 1; ++i) {
+        std::this_thread::sleep_until(start + kPacketInterval * i);
+        const QPointF point = StrokePoint(std::min(i, kPackets));
+        const bool up = i == kPackets + 1;
+        const auto stamp = static_cast<ulong>(i);
+        timing.arrived[static_cast<std::size_t>(i)] = Clock::now();
+        if (mouse) {
+            const QEvent::Type type = i == 0 ? QEvent::MouseButtonPress
+                                      : up   ? QEvent::MouseButtonRelease
+                                             : QEvent::MouseMove;
+            QWindowSystemInterface::handleMouseEvent(
+                window, stamp, point, point, up ? Qt::MouseButtons() : Qt::LeftButton,
+                i == 0 || up ? Qt::LeftButton : Qt::NoButton, type);
+        } else {
+            const double pressure = up ? 0.0 : 0.3 + 0.7 * i / kPackets;
+            QWindowSystemInterface::handleTabletEvent(window, stamp, pen, point, point,
+                                                      up ? Qt::NoButton : Qt::LeftButton, pressure,
+                                                      0, 0, 0, 0, 0);
+        }
+    }
+}
+
+void Report(const char* path, const Timing& timing, long long dropped) {
+    std::vector<double> latencies;
+    int missing = 0;
+    for (int i = 1; i <= kPackets; ++i) {
+        const auto index = static_cast<std::size_t>(i);
+        if (!timing.seen[index]) {
+            ++missing;
+            continue;
+        }
+        latencies.push_back(
+            std::chrono::duration<double, std::milli>(timing.shown[index] - timing.arrived[index])
+                .count());
+    }
+    std::sort(latencies.begin(), latencies.end());
+    const auto at = [&](double share) {
+        return latencies.empty()
+                   ? 0.0
+                   : latencies[std::min(latencies.size() - 1,
+                                        static_cast<std::size_t>(share * latencies.size()))];
+    };
+    std::printf(
+        "%-6s moves %4d handled %4zu missing %3d  dropped by the tablet queue %lld  "
+        "most events waiting %3d  arrival to back buffer: median %.3f ms, p99 %.3f ms, "
+        "max %.3f ms\n",
+        path, kPackets, latencies.size(), missing, dropped, timing.mostQueued, at(0.5), at(0.99),
+        latencies.empty() ? 0.0 : latencies.back());
+}
+
+int Run(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    TimingApplication app(argc, argv);
+    QPointingDevice pen("bench pen", 1001, QInputDevice::DeviceType::Stylus,
+                        QPointingDevice::PointerType::Pen,
+                        QInputDevice::Capability::Position | QInputDevice::Capability::Pressure, 1,
+                        3, QString(), QPointingDeviceUniqueId::fromNumericId(1));
+    QWindowSystemInterface::registerInputDevice(&pen);
+
+    DocumentSettings settings{kPage, kPage, kLayers, 30};
+    SilentPrompter prompter;
+    NoFileChooser chooser;
+    BrushLibrary brushes;
+    brushes.CreateBuiltinBrushes();
+    CvellDoc doc(settings, prompter, chooser);
+    struct NoFrame : FrameCommands {
+        void OnFileOpen() override {}
+    } frame;
+    CvellView view(doc, prompter, brushes.GetBuiltinBrush(kLargeSoftBrushSlot), frame);
+    doc.SetUpdateViewsCallback([&view] { view.OnUpdate(); });
+    view.resize(kWindowWidth, kWindowHeight);
+    doc.OnNewDocument();
+    while (doc.GetCanvas().GetLayerCount() < static_cast<unsigned>(kLayers) &&
+           doc.GetCanvas().AddLayer()) {
+    }
+    view.RequestFullRedraw();
+    view.show();
+    QApplication::processEvents();
+    std::printf("page %d x %d, %u layers, window %d x %d, brush %s, %d packets at 1000/s\n", kPage,
+                kPage, doc.GetCanvas().GetLayerCount(), kWindowWidth, kWindowHeight,
+                kBuiltinBrushTable[kLargeSoftBrushSlot].name, kPackets);
+
+    app.watched = view.viewport();
+    QWindow* window = view.windowHandle();
+    for (const bool mouse : {false, true}) {
+        Timing timing;
+        app.timing = &timing;
+        const long long droppedBefore = view.GetPackets().GetDroppedCount();
+        std::atomic<bool> done = false;
+        std::thread sender([&] {
+            SendStroke(window, &pen, timing, mouse);
+            done = true;
+        });
+        while (!done || QWindowSystemInterface::windowSystemEventsQueued() > 0) {
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+        }
+        sender.join();
+        QApplication::processEvents();
+        app.timing = nullptr;
+        Report(mouse ? "mouse" : "pen", timing,
+               view.GetPackets().GetDroppedCount() - droppedBefore);
+        view.DoAction(ActionUndo);
+    }
+    return 0;
+}
+
+}  // namespace
+}  // namespace tv
+
+int main(int argc, char** argv) { return tv::Run(argc, argv); }
