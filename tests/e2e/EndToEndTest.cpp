@@ -201,6 +201,10 @@ protected:
         environment.insert("QT_QPA_PLATFORM", "wayland");
         environment.insert("WAYLAND_DISPLAY", kWaylandSocket);
         environment.insert("XDG_RUNTIME_DIR", RuntimeDir());
+#ifdef TV_E2E_SANITIZED
+        // What Qt's Wayland platform keeps to the end is not the program's to free.
+        environment.insert("LSAN_OPTIONS", "suppressions=" TV_E2E_WAYLAND_LEAKS);
+#endif
         return environment;
     }
     // Weston's X11 backend moves its pointer by the steps of the X pointer and puts it where the
