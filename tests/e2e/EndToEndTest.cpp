@@ -20,7 +20,10 @@
 #include <QStandardPaths>
 #include <QThread>
 
+#include <sys/prctl.h>
+
 #include <cmath>
+#include <csignal>
 #include <functional>
 #include <memory>
 #include <string>
@@ -180,6 +183,8 @@ protected:
         environment.remove("WAYLAND_DISPLAY");
         m_compositor.setProcessEnvironment(environment);
         m_compositor.setProcessChannelMode(QProcess::ForwardedChannels);
+        // The compositor keeps the virtual server alive; if the test dies, it goes too.
+        m_compositor.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
         m_compositor.start("weston",
                            {"--backend=x11-backend.so", QString("--socket=") + kWaylandSocket,
                             "--use-pixman", "--debug", "--config=" + config, "--idle-time=0",
