@@ -67,6 +67,10 @@ CMainFrame::CMainFrame(CvellApp& app) : m_app(app), m_doc(*app.GetDocument()) {
 CMainFrame::~CMainFrame() {
     m_doc.SetTitleCallback(nullptr);
     m_doc.SetUpdateViewsCallback(nullptr);
+    // The view goes first, while the frame is whole: closing the window deactivates it, and
+    // nothing it then tells may reach a frame that is half gone.
+    delete m_view;
+    m_view = nullptr;
 }
 
 void CMainFrame::SetHandlers() {

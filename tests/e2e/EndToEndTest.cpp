@@ -1,8 +1,9 @@
 // Runs the real program on a virtual X server, as a user would: a first start that shows the
 // start-up guide and ends through the File menu, a second start that ends with SIGTERM, and a
 // page named on the command line, painted with a mouse drag made by xdotool, looked at on the
-// screen, saved with Ctrl+S and read back; and a brush chosen in the brush selector, opened from
-// the Tool menu, painting a stroke of its own width.
+// screen, saved with Ctrl+S and read back; a brush chosen in the brush selector, opened from the
+// Tool menu, painting a stroke of its own width; and one run on Wayland, in a compositor nested
+// on the virtual X server.
 
 #include <gtest/gtest.h>
 
@@ -15,12 +16,16 @@
 #include <QMargins>
 #include <QPixmap>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QThread>
 
+#include <sys/prctl.h>
+
 #include <cmath>
+#include <csignal>
 #include <functional>
 #include <memory>
 #include <string>
@@ -38,6 +43,11 @@ constexpr int kPageWidth = 400;
 constexpr int kPageHeight = 300;
 const QPoint kStrokeStart(60, 100);
 const QPoint kStrokeEnd(340, 220);
+// Weston's window on the virtual screen starts at its top-left corner and leaves room beside it,
+// where the pointer goes to leave it.
+const QSize kCompositorSize(1024, 768);
+const QPoint kOutsideCompositor(1200, 1000);
+const char kWaylandSocket[] = "wayland-e2e";
 
 QRgb Grey() { return qRgb(192, 192, 192); }
 
@@ -78,6 +88,10 @@ protected:
         if (m_windowManager.state() != QProcess::NotRunning) {
             m_windowManager.terminate();
             m_windowManager.waitForFinished(5000);
+        }
+        if (m_compositor.state() != QProcess::NotRunning) {
+            m_compositor.terminate();
+            m_compositor.waitForFinished(5000);
         }
         if (m_server.state() != QProcess::NotRunning) {
             m_server.terminate();
@@ -149,6 +163,69 @@ protected:
         return WindowProperty(window, "_NET_WM_STATE").contains("_NET_WM_STATE_MAXIMIZED_VERT");
     }
 
+    // Starts weston's X11 backend on the virtual server: a Wayland desktop in an X window, whose
+    // pointer is the X pointer over that window. Its log takes the protocol messages, which tell
+    // when the desktop is up and which app id a window gives itself.
+    bool StartWaylandCompositor() {
+        // The runtime folder holds the compositor's socket; Wayland wants it private.
+        QDir().mkpath(RuntimeDir());
+        QFile::setPermissions(RuntimeDir(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        // Windows appear at once, without the shell's fade and zoom, so the page found on the
+        // screen is where it stays.
+        const QString config = QString::fromStdString(m_dir.File("weston.ini"));
+        QFile configFile(config);
+        if (!configFile.open(QIODevice::WriteOnly) ||
+            configFile.write("[shell]\nanimation=none\nclose-animation=none\n"
+                             "startup-animation=none\nfocus-animation=none\n") < 0) {
+            return false;
+        }
+        configFile.close();
+        QProcessEnvironment environment = ChildEnvironment();
+        environment.insert("XDG_RUNTIME_DIR", RuntimeDir());
+        environment.remove("WAYLAND_DISPLAY");
+        m_compositor.setProcessEnvironment(environment);
+        m_compositor.setProcessChannelMode(QProcess::ForwardedChannels);
+        // The compositor keeps the virtual server alive; if the test dies, it goes too.
+        m_compositor.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
+        m_compositor.start("weston",
+                           {"--backend=x11-backend.so", QString("--socket=") + kWaylandSocket,
+                            "--use-pixman", "--debug", "--config=" + config, "--idle-time=0",
+                            "--width=" + QString::number(kCompositorSize.width()),
+                            "--height=" + QString::number(kCompositorSize.height()),
+                            "--log=" + CompositorLog(), "--logger-scopes=log,proto"});
+        return m_compositor.waitForStarted(10000) &&
+               WaitFor([this] { return CompositorLogged("desktop_ready()"); }, 15000);
+    }
+    QString RuntimeDir() const { return QString::fromStdString(m_dir.File("runtime")); }
+    QString CompositorLog() const { return QString::fromStdString(m_dir.File("weston.log")); }
+    bool CompositorLogged(const QByteArray& text) const {
+        return CompositorLogText().toUtf8().contains(text);
+    }
+    QString CompositorLogText() const {
+        QFile log(CompositorLog());
+        return log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
+    }
+    QProcessEnvironment WaylandEnvironment() const {
+        QProcessEnvironment environment = ChildEnvironment();
+        environment.remove("DISPLAY");
+        environment.insert("QT_QPA_PLATFORM", "wayland");
+        environment.insert("WAYLAND_DISPLAY", kWaylandSocket);
+        environment.insert("XDG_RUNTIME_DIR", RuntimeDir());
+#ifdef TV_E2E_SANITIZED
+        // What Qt's Wayland platform keeps to the end is not the program's to free.
+        environment.insert("LSAN_OPTIONS", "suppressions=" TV_E2E_WAYLAND_LEAKS);
+#endif
+        return environment;
+    }
+    // Weston's X11 backend moves its pointer by the steps of the X pointer and puts it where the
+    // X pointer is only when that enters its window; so the pointer leaves the window and comes
+    // back at the point.
+    void EnterCompositorAt(QPoint point) {
+        Xdotool({"mousemove", "--sync", QString::number(kOutsideCompositor.x()),
+                 QString::number(kOutsideCompositor.y())});
+        Xdotool({"mousemove", "--sync", QString::number(point.x()), QString::number(point.y())});
+    }
+
     // The program's settings file and working folder, both empty until it runs.
     QString SettingsFile() const {
         return QString::fromStdString(m_dir.File("config")) +
@@ -165,20 +242,64 @@ protected:
         QSettings stored(SettingsFile(), QSettings::IniFormat);
         stored.setValue("Pref/showQuickStart", 0);
     }
+    // No guide, and a new page that fits on the screen whole.
+    void StoreSmallPageWithoutGuide() const {
+        SwitchGuideOff();
+        QSettings stored(SettingsFile(), QSettings::IniFormat);
+        stored.setValue("Pref/maxPageWidth", kPageWidth);
+        stored.setValue("Pref/maxPageHeight", kPageHeight);
+    }
 
     void StartProgram(const QStringList& arguments) { StartCommand(TV_PROGRAM, arguments); }
+    void StartProgramOnWayland() {
+        StartCommandIn(WaylandEnvironment(), TV_PROGRAM, {}, false);
+        DismissNoTabletMessageOnWayland();
+    }
+    // On Wayland the message is a window of the compositor's, out of xdotool's sight: the
+    // compositor's log names its toplevel when it gets its title, and again when the program
+    // destroys it. Return, typed with the pointer over the compositor's window (the X server's
+    // focus follows the pointer), goes to it once it is the window in front; until the toplevel
+    // is gone, Return is typed again.
+    void DismissNoTabletMessageOnWayland() {
+        const QRegularExpression titled(R"(xdg_toplevel@(\d+)\.set_title\("Tessel Veller 1\.0"\))");
+        QString toplevel;
+        ASSERT_TRUE(WaitFor(
+            [&] {
+                const QRegularExpressionMatch match = titled.match(CompositorLogText());
+                toplevel = match.captured(1);
+                return match.hasMatch();
+            },
+            20000))
+            << "no word that the tablet is missing";
+        const QByteArray destroyed = "xdg_toplevel@" + toplevel.toUtf8() + ".destroy()";
+        const QPoint middle(kCompositorSize.width() / 2, kCompositorSize.height() / 2);
+        ASSERT_TRUE(WaitFor(
+            [&] {
+                EnterCompositorAt(middle);
+                Xdotool({"key", "Return"});
+                return WaitFor([&] { return CompositorLogged(destroyed); }, 1000);
+            },
+            20000))
+            << "Return did not take the message away";
+    }
     // The program under a limit on its address space, as ulimit -v sets it.
     void StartProgramWithMemoryLimit(qint64 bytes) {
         StartCommand("prlimit", {"--as=" + QString::number(bytes), "--", TV_PROGRAM});
     }
     void StartCommand(const QString& command, const QStringList& arguments) {
+        StartCommandIn(ChildEnvironment(), command, arguments);
+    }
+    void StartCommandIn(const QProcessEnvironment& environment, const QString& command,
+                        const QStringList& arguments, bool onX = true) {
         QDir().mkpath(WorkDir());
-        m_program.setProcessEnvironment(ChildEnvironment());
+        m_program.setProcessEnvironment(environment);
         m_program.setProcessChannelMode(QProcess::ForwardedChannels);
         m_program.setWorkingDirectory(WorkDir());
         m_program.start(command, arguments);
         ASSERT_TRUE(m_program.waitForStarted(10000));
-        DismissNoTabletMessage();
+        if (onX) {
+            DismissNoTabletMessage();
+        }
     }
     // The virtual X server has no tablet, so the program says so first, as it does on every
     // desk without one; the user takes the message away.
@@ -287,13 +408,18 @@ protected:
     }
 
     // The top-left corner of the white page on the screen: the view sits at the window's left
-    // edge below the menu bar, so the first white row at the left is the page's top.
+    // edge below the menu bar, so the first white row at the left is the page's top. A window
+    // that draws its own frame (on Wayland) has the page a few pixels in from the left.
     QPoint FindPage(const QImage& screen) const {
+        const QRgb white = qRgb(255, 255, 255);
         for (int y = 1; y < screen.height() - kPageHeight; ++y) {
-            if (screen.pixel(5, y) == qRgb(255, 255, 255) &&
-                screen.pixel(5, y + kPageHeight - 1) == qRgb(255, 255, 255) &&
+            if (screen.pixel(5, y) == white && screen.pixel(5, y + kPageHeight - 1) == white &&
                 screen.pixel(5, y + kPageHeight + 1) == qRgb(0, 0, 0)) {
-                return QPoint(0, y);
+                int x = 5;
+                while (x > 0 && screen.pixel(x - 1, y) == white) {
+                    --x;
+                }
+                return QPoint(x, y);
             }
         }
         return QPoint(-1, -1);
@@ -311,9 +437,26 @@ protected:
         Xdotool({"mouseup", "1"});
     }
 
+    // The drag's stroke on the white page, with the page's border and the grey ground around.
+    static void ExpectStrokeOnPage(const QImage& screen, QPoint page) {
+        for (int i = 1; i < 10; ++i) {
+            const QPoint on = page + OnStroke(i / 10.0);
+            EXPECT_TRUE(IsDark(screen.pixel(on))) << "no stroke at " << on.x() << ", " << on.y();
+        }
+        EXPECT_EQ(screen.pixel(page + QPoint(350, 30)), qRgb(255, 255, 255)) << "white page";
+        EXPECT_EQ(screen.pixel(page + QPoint(20, 280)), qRgb(255, 255, 255)) << "white page";
+        EXPECT_EQ(screen.pixel(page + QPoint(kPageWidth + 1, 150)), qRgb(0, 0, 0))
+            << "right border";
+        EXPECT_EQ(screen.pixel(page + QPoint(200, kPageHeight + 1)), qRgb(0, 0, 0))
+            << "bottom border";
+        EXPECT_EQ(screen.pixel(page + QPoint(kPageWidth + 60, 150)), Grey()) << "right margin";
+        EXPECT_EQ(screen.pixel(page + QPoint(200, kPageHeight + 40)), Grey()) << "bottom margin";
+    }
+
     TempDir m_dir;
     QProcess m_server;
     QProcess m_windowManager;
+    QProcess m_compositor;
     QProcess m_program;
     QString m_display;
     char m_name[8] = "e2e";
@@ -403,16 +546,7 @@ TEST_F(EndToEndTest, PaintAStrokeSeeItAndSaveItWithCtrlS) {
     } while (!IsDark(screen.pixel(page + OnStroke(0.5))) && timer.elapsed() < 10000);
     screen.save(TV_E2E_OUTPUT_DIR "/e2e-after-stroke.png");
 
-    for (int i = 1; i < 10; ++i) {
-        const QPoint on = page + OnStroke(i / 10.0);
-        EXPECT_TRUE(IsDark(screen.pixel(on))) << "no stroke at " << on.x() << ", " << on.y();
-    }
-    EXPECT_EQ(screen.pixel(page + QPoint(350, 30)), qRgb(255, 255, 255)) << "white page";
-    EXPECT_EQ(screen.pixel(page + QPoint(20, 280)), qRgb(255, 255, 255)) << "white page";
-    EXPECT_EQ(screen.pixel(page + QPoint(kPageWidth + 1, 150)), qRgb(0, 0, 0)) << "right border";
-    EXPECT_EQ(screen.pixel(page + QPoint(200, kPageHeight + 1)), qRgb(0, 0, 0)) << "bottom border";
-    EXPECT_EQ(screen.pixel(page + QPoint(kPageWidth + 60, 150)), Grey()) << "right margin";
-    EXPECT_EQ(screen.pixel(page + QPoint(200, kPageHeight + 40)), Grey()) << "bottom margin";
+    ExpectStrokeOnPage(screen, page);
 
     Xdotool({"windowfocus", "--sync", window});
     Xdotool({"key", "ctrl+s"});
@@ -445,12 +579,7 @@ TEST_F(EndToEndTest, PaintAStrokeSeeItAndSaveItWithCtrlS) {
 // page, for New and for closing the window alike.
 TEST_F(EndToEndTest, UnderAWindowManagerACancelledOfferedSaveKeepsThePage) {
     ASSERT_TRUE(StartWindowManager()) << "openbox and xprop are needed (scripts/packages-test.txt)";
-    {
-        QSettings stored(SettingsFile(), QSettings::IniFormat);
-        stored.setValue("Pref/showQuickStart", 0);
-        stored.setValue("Pref/maxPageWidth", kPageWidth);
-        stored.setValue("Pref/maxPageHeight", kPageHeight);
-    }
+    StoreSmallPageWithoutGuide();
     StartProgram({});
     const QString window = WaitForWindow("^Untitled - Tessel Veller 1.0$");
     ASSERT_FALSE(window.isEmpty());
@@ -505,12 +634,7 @@ TEST_F(EndToEndTest, UnderAWindowManagerACancelledOfferedSaveKeepsThePage) {
 // button up, must not paint. Each interruption draws on a row of its own.
 TEST_F(EndToEndTest, UnderAWindowManagerNoLineFollowsThePointerAfterADialogInterruptedADrag) {
     ASSERT_TRUE(StartWindowManager()) << "openbox and xprop are needed (scripts/packages-test.txt)";
-    {
-        QSettings stored(SettingsFile(), QSettings::IniFormat);
-        stored.setValue("Pref/showQuickStart", 0);
-        stored.setValue("Pref/maxPageWidth", kPageWidth);
-        stored.setValue("Pref/maxPageHeight", kPageHeight);
-    }
+    StoreSmallPageWithoutGuide();
     StartProgram({});
     const QString window = WaitForWindow("^Untitled - Tessel Veller 1.0$");
     ASSERT_FALSE(window.isEmpty());
@@ -610,6 +734,35 @@ TEST_F(EndToEndTest, UnderAWindowManagerTheWindowLeavesMaximisedOnTheScreenAndGr
     const QSize limit = screen.size() + QSize(20, 100);
     EXPECT_TRUE(WaitFor([&] { return FrameGeometry(window).width() >= limit.width(); }));
     EXPECT_EQ(FrameGeometry(window).size(), limit) << "the frame is not counted in the limit";
+}
+
+// Most Linux desktops run Wayland sessions; there the program is a Wayland client of its own,
+// with the app id of its desktop entry (tesselveller.desktop), and paints and ends as on X.
+TEST_F(EndToEndTest, OnWaylandTheProgramPaintsAStrokeAndEndsAtSigterm) {
+    ASSERT_FALSE(QStandardPaths::findExecutable("weston").isEmpty())
+        << "weston is needed (scripts/packages-test.txt)";
+    ASSERT_TRUE(StartWaylandCompositor()) << "weston's desktop did not come up";
+    StoreSmallPageWithoutGuide();
+    StartProgramOnWayland();
+    QPoint page(-1, -1);
+    ASSERT_TRUE(WaitFor([&] { return (page = FindPage(Screen())).y() >= 0; }, 20000))
+        << "no white page with a border in the compositor's window";
+    EXPECT_TRUE(CompositorLogged("set_app_id(\"tesselveller\")"))
+        << "the window's app id is not the desktop entry's name";
+
+    // Entered off the stroke's start: a move to where the pointer already is makes xdotool wait
+    // in vain for it to move.
+    EnterCompositorAt(page);
+    DragOnScreen(page);
+    QImage screen;
+    EXPECT_TRUE(WaitFor([&] { return IsDark((screen = Screen()).pixel(page + OnStroke(0.9))); }))
+        << "the stroke did not reach the screen";
+    screen.save(TV_E2E_OUTPUT_DIR "/e2e-wayland-stroke.png");
+    ExpectStrokeOnPage(screen, page);
+
+    m_program.terminate();
+    ASSERT_TRUE(ProgramEnded()) << "SIGTERM did not end the program through its exit";
+    EXPECT_EQ(m_program.exitCode(), 0);
 }
 
 #ifndef TV_E2E_SANITIZED
