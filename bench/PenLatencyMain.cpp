@@ -148,7 +148,13 @@ int Run(int argc, char** argv) {
     struct NoFrame : FrameCommands {
         void OnFileOpen() override {}
     } frame;
-    CvellView view(doc, prompter, brushes.GetBuiltinBrush(kLargeSoftBrushSlot), frame);
+    CvellView view(doc, prompter, brushes, frame);
+    const CvellBrush& brush = brushes.GetBuiltinBrush(kLargeSoftBrushSlot);
+    PenState& working = doc.GetCanvas().GetPenState();
+    for (int index = 0; index < kBrushParamCount; ++index) {
+        working.SetParam(index, brush.GetParam(index));
+    }
+    working.SetKind(brush.GetKind());
     doc.SetUpdateViewsCallback([&view] { view.OnUpdate(); });
     view.resize(kWindowWidth, kWindowHeight);
     doc.OnNewDocument();
