@@ -301,6 +301,18 @@ protected:
             DismissNoTabletMessage();
         }
     }
+    // The program on a small new page under openbox, as users run it: its window, and where its
+    // page shows on the screen.
+    void StartOnSmallPageUnderWindowManager(QString* window, QPoint* page) {
+        ASSERT_TRUE(StartWindowManager())
+            << "openbox and xprop are needed (scripts/packages-test.txt)";
+        StoreSmallPageWithoutGuide();
+        StartProgram({});
+        *window = WaitForWindow("^Untitled - Tessel Veller 1.0$");
+        ASSERT_FALSE(window->isEmpty());
+        ASSERT_TRUE(WaitFor([&] { return (*page = FindPage(Screen())).y() >= 0; }))
+            << "no white page with a border on the screen";
+    }
     // The virtual X server has no tablet, so the program says so first, as it does on every
     // desk without one; the user takes the message away.
     void DismissNoTabletMessage() {
@@ -578,14 +590,9 @@ TEST_F(EndToEndTest, PaintAStrokeSeeItAndSaveItWithCtrlS) {
 // Yes or No only, not by Escape or the close key, and a Yes whose Save As is cancelled keeps the
 // page, for New and for closing the window alike.
 TEST_F(EndToEndTest, UnderAWindowManagerACancelledOfferedSaveKeepsThePage) {
-    ASSERT_TRUE(StartWindowManager()) << "openbox and xprop are needed (scripts/packages-test.txt)";
-    StoreSmallPageWithoutGuide();
-    StartProgram({});
-    const QString window = WaitForWindow("^Untitled - Tessel Veller 1.0$");
-    ASSERT_FALSE(window.isEmpty());
-    QPoint page(-1, -1);
-    ASSERT_TRUE(WaitFor([&] { return (page = FindPage(Screen())).y() >= 0; }))
-        << "no white page with a border on the screen";
+    QString window;
+    QPoint page;
+    ASSERT_NO_FATAL_FAILURE(StartOnSmallPageUnderWindowManager(&window, &page));
     DragOnScreen(page);
     const QPoint onStroke = page + OnStroke(0.5);
     ASSERT_TRUE(WaitFor([&] { return IsDark(Screen().pixel(onStroke)); }));
@@ -633,14 +640,9 @@ TEST_F(EndToEndTest, UnderAWindowManagerACancelledOfferedSaveKeepsThePage) {
 // A dialog or a menu that comes up during a drag takes the release; the moves after it, with the
 // button up, must not paint. Each interruption draws on a row of its own.
 TEST_F(EndToEndTest, UnderAWindowManagerNoLineFollowsThePointerAfterADialogInterruptedADrag) {
-    ASSERT_TRUE(StartWindowManager()) << "openbox and xprop are needed (scripts/packages-test.txt)";
-    StoreSmallPageWithoutGuide();
-    StartProgram({});
-    const QString window = WaitForWindow("^Untitled - Tessel Veller 1.0$");
-    ASSERT_FALSE(window.isEmpty());
-    QPoint page(-1, -1);
-    ASSERT_TRUE(WaitFor([&] { return (page = FindPage(Screen())).y() >= 0; }))
-        << "no white page with a border on the screen";
+    QString window;
+    QPoint page;
+    ASSERT_NO_FATAL_FAILURE(StartOnSmallPageUnderWindowManager(&window, &page));
 
     const auto closeWith = [this](const QString& title, const char* key) {
         const QString dialog = WaitForWindow(title);
