@@ -80,11 +80,6 @@ int StrokeCapture::PressPressure(int packetCount) const {
     return static_cast<int>(pressure == 0 || pressure > scale ? 1 : pressure);
 }
 
-bool StrokeCapture::OnPage(PagePoint page) const {
-    return page.x >= 0 && page.y >= 0 && page.x <= static_cast<int>(m_canvas.GetPageWidth()) &&
-           page.y <= static_cast<int>(m_canvas.GetPageHeight());
-}
-
 // Each packet the pen touched the tablet with becomes a sample; hovering ones and those that
 // fall off the page are left out, and the stroke goes on with the rest.
 void StrokeCapture::QueuePackets(int packetCount) {
@@ -96,7 +91,7 @@ void StrokeCapture::QueuePackets(int packetCount) {
             continue;
         }
         const PagePoint page = m_geometry.WindowToPage(packet.point, scroll);
-        if (OnPage(page)) {
+        if (m_geometry.IsOnPage(page)) {
             stroke.Sample(PenSample{static_cast<int>(packet.pressure), page.x, page.y});
         }
     }

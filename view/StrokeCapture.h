@@ -45,7 +45,6 @@ private:
     void Show(const Rect& painted);
     int PressPressure(int packetCount) const;
     void QueuePackets(int packetCount);
-    bool OnPage(PagePoint page) const;
 
     Canvas& m_canvas;
     ViewGeometry& m_geometry;

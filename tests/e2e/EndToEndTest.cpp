@@ -315,9 +315,12 @@ protected:
     }
     // The virtual X server has no tablet, so the program says so first, as it does on every
     // desk without one; the user takes the message away.
-    void DismissNoTabletMessage() {
+    void DismissNoTabletMessage() { DismissMessage("no word that the tablet is missing"); }
+    // Answers the program's message box with Return and waits until that box is gone (a later
+    // box of the same title does not count).
+    void DismissMessage(const char* missing) {
         const QString message = WaitForWindow("^Tessel Veller 1\\.0$");
-        ASSERT_FALSE(message.isEmpty()) << "no word that the tablet is missing";
+        ASSERT_FALSE(message.isEmpty()) << missing;
         Xdotool({"windowfocus", "--sync", message});
         Xdotool({"key", "Return"});
         ASSERT_TRUE(WaitFor([&] {
@@ -779,23 +782,14 @@ TEST_F(EndToEndTest, APageThatCannotBeHadLeavesAPageToPaintOnAndCommandsThatWork
     }
     constexpr qint64 kAddressSpace = qint64{2560} << 20;
     StartProgramWithMemoryLimit(kAddressSpace);
-    const auto dismissMessage = [this] {
-        const QString message = WaitForWindow("^Tessel Veller 1.0$");
-        if (message.isEmpty()) {
-            return false;
-        }
-        Xdotool({"windowfocus", "--sync", message});
-        Xdotool({"key", "Return"});
-        return WaitFor([this] { return VisibleWindow("^Tessel Veller 1.0$").isEmpty(); });
-    };
-    ASSERT_TRUE(dismissMessage()) << "no message about the page at start";
+    ASSERT_NO_FATAL_FAILURE(DismissMessage("no message about the page at start"));
     const QString window = WaitForWindow("^Untitled - Tessel Veller 1.0$");
     ASSERT_FALSE(window.isEmpty());
 
     // New asks for the same page again: the message, and the page stays.
     Xdotool({"windowfocus", "--sync", window});
     Xdotool({"key", "ctrl+n"});
-    ASSERT_TRUE(dismissMessage()) << "no message at New";
+    ASSERT_NO_FATAL_FAILURE(DismissMessage("no message at New"));
     ASSERT_EQ(m_program.state(), QProcess::Running);
 
     // The page below the menu bar is white and takes a stroke.
