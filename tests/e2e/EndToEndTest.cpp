@@ -734,7 +734,11 @@ TEST_F(EndToEndTest, UnderAWindowManagerTheWindowLeavesMaximisedOnTheScreenAndGr
         << ", y " << FrameGeometry(window).y() << ", " << FrameGeometry(window).width() << " x "
         << FrameGeometry(window).height();
 
-    // Sized far beyond the limit, the whole window stops at the screen plus 20 x 100.
+    // Sized far beyond the limit, the whole window stops at the screen plus 20 x 100. The
+    // program fits the window into the screen a few times during the two seconds after it leaves
+    // the maximised state (the window manager's frame arrives late); a size asked for before the
+    // last of those would be fitted again, so the test lets them pass first.
+    QThread::msleep(2500);
     Xdotool({"windowsize", window, "4000", "4000"});
     const QSize limit = screen.size() + QSize(20, 100);
     EXPECT_TRUE(WaitFor([&] { return FrameGeometry(window).width() >= limit.width(); }));
