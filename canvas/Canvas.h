@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "canvas/Layer.h"
+#include "canvas/LayerCommands.h"
 #include "canvas/PenState.h"
 #include "canvas/Stroke.h"
 #include "canvas/UndoHistory.h"
@@ -90,6 +91,9 @@ public:
     Stroke& GetStroke() { return m_stroke; }
     const Stroke& GetStroke() const { return m_stroke; }
 
+    // What the layer window does to the stack, with its undo steps.
+    LayerCommands& GetLayerCommands() { return m_layerCommands; }
+
 private:
     bool IsInUse(int index) const { return index >= 0 && index < static_cast<int>(layerCount); }
     void DeleteEntry(int index);
@@ -112,6 +116,7 @@ private:
     std::unique_ptr<UndoHistory> undoHistory;
     PenState penState;
     Stroke m_stroke{*this};
+    LayerCommands m_layerCommands{*this};
 };
 
 }  // namespace tv

@@ -23,6 +23,13 @@ enum class Failure {
     UndoAgent,
     OutputImage,
     OutputAgent,
+    // Refusals of the layer window's operations; the page stays as it was.
+    InsertLayerMaximum,
+    DeleteLayer,
+    MoveLayerDown,
+    MoveLayerUp,
+    NoLayerToMergeDown,
+    NoLayerToMerge,
 };
 
 // The exact text the user is told for a failure.
@@ -62,6 +69,18 @@ constexpr const char* FailureText(Failure failure) {
             return "Failed to create output image.";
         case Failure::OutputAgent:
             return "Failed to create output draw agent.";
+        case Failure::InsertLayerMaximum:
+            return "Can't insert layer. Maximum reached.";
+        case Failure::DeleteLayer:
+            return "Can't delete layer.";
+        case Failure::MoveLayerDown:
+            return "Can't move layer down.";
+        case Failure::MoveLayerUp:
+            return "Can't move layer up.";
+        case Failure::NoLayerToMergeDown:
+            return "No layer to be merged down.";
+        case Failure::NoLayerToMerge:
+            return "No layer to be merged.";
     }
     return "";
 }

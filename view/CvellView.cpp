@@ -351,15 +351,14 @@ void CvellView::OnUpdate() {
     emit historyChanged();
 }
 
-void CvellView::ApplyUndo() {
-    if (m_undo.ApplyUndo()) {
-        RequestFullRedraw();
-    }
-    emit historyChanged();
-}
+void CvellView::ApplyUndo() { ShowUndoEffect(m_undo.ApplyUndo()); }
 
-void CvellView::ApplyRedo() {
-    if (m_undo.ApplyRedo()) {
+void CvellView::ApplyRedo() { ShowUndoEffect(m_undo.ApplyRedo()); }
+
+void CvellView::ShowUndoEffect(UndoEffect effect) {
+    if (effect != UndoEffect::Nothing) {
+        // The page no longer matches its file, in either direction.
+        m_doc.SetModifiedFlag(true);
         RequestFullRedraw();
     }
     emit historyChanged();

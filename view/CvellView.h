@@ -3,6 +3,7 @@
 #include <QAbstractScrollArea>
 #include <QCursor>
 
+#include "canvas/UndoApplier.h"
 #include "document/PageSize.h"
 #include "view/CaptureHost.h"
 #include "view/FrameCommands.h"
@@ -11,7 +12,6 @@
 #include "view/RenderHost.h"
 #include "view/StrokeCapture.h"
 #include "view/TabletContext.h"
-#include "view/UndoApplier.h"
 #include "view/ViewRenderer.h"
 #include "view/ViewState.h"
 #include "view/core/ViewActions.h"
@@ -119,6 +119,7 @@ private:
     void Fail(const char* message);
     void ApplyUndo();
     void ApplyRedo();
+    void ShowUndoEffect(UndoEffect effect);
     using ActionHandler = void (CvellView::*)();
     static ActionHandler FindAction(int action);
     void NewFile();

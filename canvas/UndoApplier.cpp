@@ -1,6 +1,7 @@
-#include "view/UndoApplier.h"
+#include "canvas/UndoApplier.h"
 
 #include "canvas/Canvas.h"
+#include "canvas/LayerCommands.h"
 #include "canvas/UndoRecord.h"
 #include "raster/Surface.h"
 
@@ -20,16 +21,26 @@ bool UndoApplier::DrawPaintStep(const UndoRecord& record, bool undo) {
     return true;
 }
 
-bool UndoApplier::ApplyUndo() {
-    UndoHistory* history = m_canvas.GetUndoHistory();
-    const UndoRecord* record = history != nullptr ? history->Undo() : nullptr;
-    return record != nullptr && DrawPaintStep(*record, true);
+UndoEffect UndoApplier::Apply(const UndoRecord* record, bool undo) {
+    if (record == nullptr) {
+        return UndoEffect::Nothing;
+    }
+    if (DrawPaintStep(*record, undo)) {
+        return UndoEffect::Pixels;
+    }
+    LayerCommands& layers = m_canvas.GetLayerCommands();
+    const bool applied = undo ? layers.ApplyUndo(*record) : layers.ApplyRedo(*record);
+    return applied ? UndoEffect::Layers : UndoEffect::Nothing;
 }
 
-bool UndoApplier::ApplyRedo() {
+UndoEffect UndoApplier::ApplyUndo() {
     UndoHistory* history = m_canvas.GetUndoHistory();
-    const UndoRecord* record = history != nullptr ? history->Redo() : nullptr;
-    return record != nullptr && DrawPaintStep(*record, false);
+    return Apply(history != nullptr ? history->Undo() : nullptr, true);
+}
+
+UndoEffect UndoApplier::ApplyRedo() {
+    UndoHistory* history = m_canvas.GetUndoHistory();
+    return Apply(history != nullptr ? history->Redo() : nullptr, false);
 }
 
 }  // namespace tv
