@@ -6,6 +6,9 @@
 //   157.png to 169.png, 223.png and 224.png  the brush buttons, 30 x 25, one picture per brush
 //            kind: the tool in grey on a dark gradient when not chosen, in colour on a light
 //            ground when chosen, and a flat tile for a free slot.
+//   184.png to 222.png  the buttons of the quick menu palette and the file/edit menu, 35 x 35,
+//            and 182.png, 226.png, 227.png the cursors of the sampler, move and zoom modes
+//            (DrawMenuButtons).
 // The letters are pen strokes given as curves, not a font, so every machine draws the same
 // pixels. Usage: DrawResources OUTPUT_DIR
 
@@ -17,6 +20,8 @@
 #include <QPen>
 #include <QString>
 #include <QTransform>
+
+#include "resources/DrawMenuButtons.h"
 
 #include <cstdio>
 #include <functional>
@@ -232,7 +237,7 @@ int main(int argc, char** argv) {
     }
     const QString dir = QString::fromLocal8Bit(argv[1]);
     if (!DrawLabel(dir + "/149.png") || !DrawCrossCursor(dir + "/130.png") ||
-        !DrawBrushTiles(dir)) {
+        !DrawBrushTiles(dir) || !DrawMenuButtons(dir)) {
         std::fprintf(stderr, "%s: cannot write the pictures\n", argv[0]);
         return 1;
     }

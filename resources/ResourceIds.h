@@ -5,6 +5,9 @@ namespace tv {
 // The pictures the program draws itself, by the numbers the rest of the program knows them by.
 constexpr int kLayerLabelBitmap = 149;
 constexpr int kPaintCursor = 130;
+constexpr int kSampleCursor = 182;
+constexpr int kMoveCursor = 226;
+constexpr int kZoomCursor = 227;
 // The application icon, and the pictures of the start-up guide and the custom brush guide.
 constexpr int kAppIcon = 128;
 constexpr int kQuickStartBitmap = 237;
@@ -30,6 +33,9 @@ struct CursorHotSpot {
 
 constexpr CursorHotSpot kCursorHotSpots[] = {
     {kPaintCursor, 16, 15},
+    {kSampleCursor, 7, 21},
+    {kMoveCursor, 0, 0},
+    {kZoomCursor, 0, 0},
 };
 
 }  // namespace tv
