@@ -11,6 +11,7 @@
 #include "brushes/core/BrushParamTable.h"
 #include "brushes/ui/ReleaseReportingSlider.h"
 #include "canvas/PenState.h"
+#include "toolwindows/DialogUnits.h"
 
 namespace tv {
 
@@ -46,24 +47,6 @@ constexpr int kSliderHeight = 15;
 constexpr int kPlusLabelWidth = 25;
 constexpr int kEditWidth = 16;
 constexpr int kEditHeight = 14;
-
-class DialogUnits {
-public:
-    explicit DialogUnits(const QFontMetrics& metrics)
-        : m_baseX((metrics.horizontalAdvance(
-                       QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) /
-                       26 +
-                   1) /
-                  2),
-          m_baseY(metrics.height()) {}
-
-    int X(int units) const { return (units * m_baseX + 2) / 4; }
-    int Y(int units) const { return (units * m_baseY + 4) / 8; }
-
-private:
-    int m_baseX;
-    int m_baseY;
-};
 
 }  // namespace
 

@@ -31,9 +31,9 @@ declare -A allowed=(
     [view/core]="view/core $engine"
     [resources]="resources"
     [resources/art]="resources/art resources"
-    [view]="view view/core brushes/ui document brushes/core resources $engine"
-    [brushes/ui]="brushes/ui brushes/core document resources $engine"
-    [toolwindows]="toolwindows view view/core document brushes/core resources $engine"
+    [view]="view view/core toolwindows brushes/ui document brushes/core resources $engine"
+    [brushes/ui]="brushes/ui toolwindows brushes/core document resources $engine"
+    [toolwindows]="toolwindows document brushes/core resources $engine"
     [app]="app view view/core toolwindows brushes/ui brushes/core document resources resources/art $engine"
     [cli]="cli document brushes/core $engine"
 )
