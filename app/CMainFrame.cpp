@@ -77,6 +77,12 @@ void CMainFrame::SetHandlers() {
     // The frame's own commands; the view's are in the menu table's action column.
     m_handlers = {
         {kAppExit, [this] { close(); }},
+        {kQuickMenu,
+         [this] {
+             if (m_view) {
+                 m_view->ShowQuickMenuAtPointer();
+             }
+         }},
         {kPreference,
          [this] {
              RunPreferenceCommand(m_app.GetSettings(), m_app.GetSettingsStore(),

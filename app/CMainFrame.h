@@ -49,9 +49,9 @@ public:
 
     // The full-screen placement: the window is moved and sized so that the view covers the
     // primary screen, and the window's geometry from before is kept until it is put back.
-    void EnterFullScreenPlacement();
-    void LeaveFullScreenPlacement();
-    bool IsFullScreen() const { return !savedFrameRect.isEmpty(); }
+    void EnterFullScreenPlacement() override;
+    void LeaveFullScreenPlacement() override;
+    bool IsFullScreen() const override { return !savedFrameRect.isEmpty(); }
     QRect GetSavedFrameRect() const { return savedFrameRect; }
 
     CvellView* GetView() const { return m_view; }

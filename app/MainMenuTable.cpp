@@ -24,8 +24,6 @@ const std::array<MenuItemRow, kMenuItemCount> kMainMenuTable = {{
     {"View", "Zoom", "Ctrl+W", kViewZoom, ActionZoom},
     {"View", "Reset Position", "Ctrl+E", kResetPosition, ActionResetPosition},
     {"Tool", "Quick Menu", "Ctrl+A", kQuickMenu},
-    {"Tool", "Brush Selector", nullptr, kBrushSelector, ActionBrushSelector},
-    {"Tool", "Brush Setting", nullptr, kBrushSetting, ActionBrushSetting},
     {"&Help", "Quick Guide", nullptr, kQuickGuide},
     {"&Help", "Custom Brush Guide", nullptr, kCustomBrushGuide},
     {"&Help", nullptr, nullptr, kSeparator},

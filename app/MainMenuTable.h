@@ -37,8 +37,6 @@ enum MenuCommand : int {
     kQuickMenu = 32804,
     kQuickGuide = 32809,
     kCustomBrushGuide = 32810,
-    kBrushSelector = 32811,
-    kBrushSetting = 32812,
 };
 
 // One item of the main menu: the pop-up it is in, its caption ("&" marks the access key), the
@@ -53,7 +51,7 @@ struct MenuItemRow {
     std::optional<ViewAction> action = std::nullopt;
 };
 
-constexpr int kMenuItemCount = 27;
+constexpr int kMenuItemCount = 25;
 
 // Top to bottom, pop-up after pop-up, as the menu bar shows them.
 extern const std::array<MenuItemRow, kMenuItemCount> kMainMenuTable;

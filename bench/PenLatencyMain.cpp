@@ -147,6 +147,9 @@ int Run(int argc, char** argv) {
     CvellDoc doc(settings, prompter, chooser);
     struct NoFrame : FrameCommands {
         void OnFileOpen() override {}
+        void EnterFullScreenPlacement() override {}
+        void LeaveFullScreenPlacement() override {}
+        bool IsFullScreen() const override { return false; }
     } frame;
     CvellView view(doc, prompter, brushes, frame);
     const CvellBrush& brush = brushes.GetBuiltinBrush(kLargeSoftBrushSlot);

@@ -23,6 +23,12 @@ public:
     virtual void SetPaintCursor() = 0;
     // A stroke became an undo record.
     virtual void UndoRecorded() = 0;
+    // A right press in the painting mode calls up the quick menu palette at its point.
+    virtual void CallUpQuickMenu() = 0;
+    // The sampler took a new painting colour.
+    virtual void ShowPenColor() = 0;
+    // A move or zoom drag changed the offset or the zoom.
+    virtual void ShowGeometry() = 0;
 };
 
 }  // namespace tv

@@ -1,8 +1,10 @@
 #include "view/CvellView.h"
 
+#include <QCursor>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMouseEvent>
+#include <QNativeGestureEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
@@ -18,7 +20,10 @@
 #include "document/CvellDoc.h"
 #include "raster/Surface.h"
 #include "resources/ResourceIds.h"
+#include "view/CFileEditMenuDialog.h"
+#include "view/CvellQuickMenu.h"
 #include "view/PageMemory.h"
+#include "view/QtColorChooser.h"
 #include "view/ResourceImages.h"
 
 namespace tv {
@@ -26,6 +31,19 @@ namespace tv {
 namespace {
 
 constexpr int kWheelStepDivisor = 10;
+// A wheel notch with Ctrl zooms by a tenth of the zoom, so that it feels the same at any zoom.
+constexpr double kWheelZoomShare = 0.1;
+constexpr QSize kQuickMenuMadeSize(205, 130);
+constexpr QSize kFileEditMenuSize(110, 130);
+constexpr const char* kClearAllQuestion = "Clear All? This also clears undo steps.";
+constexpr const char* kFullScreenQuestion = "Switch to full screen mode?";
+constexpr const char* kWindowModeQuestion = "Switch to window mode?";
+
+void ShowToolWindow(QWidget* window) {
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
 
 // The surface's rows as one Qt image, without copying. The window picture is opaque, so its
 // premultiplied words are the straight colours Qt's RGB32 expects.
@@ -51,7 +69,11 @@ CvellView::CvellView(CvellDoc& doc, Prompter& prompter, BrushLibrary& brushes, F
       m_capture(doc.GetCanvas(), m_geometry, m_state, m_renderer, *this, m_packets),
       m_tablet(viewport(), m_packets, *this),
       m_undo(doc.GetCanvas()),
-      m_paintCursor(ResourceImages::LoadCursor(kPaintCursor)) {
+      m_paintCursor(ResourceImages::LoadCursor(kPaintCursor)),
+      m_sampleCursor(ResourceImages::LoadCursor(kSampleCursor)),
+      m_moveCursor(ResourceImages::LoadCursor(kMoveCursor)),
+      m_zoomCursor(ResourceImages::LoadCursor(kZoomCursor)),
+      m_colorChooser(std::make_unique<QtColorChooser>(this)) {
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     viewport()->setAttribute(Qt::WA_NoSystemBackground);
     viewport()->setMouseTracking(true);
@@ -73,6 +95,13 @@ CvellView::CvellView(CvellDoc& doc, Prompter& prompter, BrushLibrary& brushes, F
     // one back there, so the windows always show the brush that paints.
     m_tablet.selectBrush = [this](int id) { m_brushSelector->SelectBrush(id); };
     m_tablet.selectedBrush = [this] { return m_brushSelector->GetSelectedBrushId(); };
+    m_quickMenu = new CvellQuickMenu([this](int action) { DoAction(action); }, this);
+    m_quickMenu->SetWindowSize(kQuickMenuMadeSize);
+    m_quickMenu->SetDisplayColor(canvas.GetPenState().GetColor());
+    m_fileEditMenu = new CFileEditMenuDialog([this](int action) { DoAction(action); }, this);
+    m_fileEditMenu->resize(kFileEditMenuSize);
+    connect(this, &CvellView::historyChanged, this, &CvellView::UpdateUndoButtons);
+    UpdateUndoButtons();
     m_geometry.ResetView(doc.GetPageSize().width, doc.GetPageSize().height);
     doc.SetPageSizeCheckCallback([this](PageSize size) { return CanShowPage(size); });
 }
@@ -145,7 +174,9 @@ void CvellView::ApplyScrollRange() {
     m_settingScrollRange = false;
 }
 
-void CvellView::UpdateScrollSizes() { SetScrollRange(m_geometry.ScrollRange(false)); }
+void CvellView::UpdateScrollSizes() {
+    SetScrollRange(m_geometry.ScrollRange(m_frame.IsFullScreen()));
+}
 
 std::unique_ptr<Surface> CvellView::LoadBitmap(int id) { return ResourceImages::LoadBitmap(id); }
 
@@ -159,6 +190,46 @@ void CvellView::MarkModified() { m_doc.SetModifiedFlag(true); }
 void CvellView::SetPaintCursor() { viewport()->setCursor(m_paintCursor); }
 
 void CvellView::UndoRecorded() { emit historyChanged(); }
+
+void CvellView::CallUpQuickMenu() { ShowQuickMenu(true); }
+
+void CvellView::ShowQuickMenu(bool show) {
+    if (!show) {
+        m_quickMenu->hide();
+        return;
+    }
+    // The quick menu point is in device pixels of the screen; windows are placed in Qt's.
+    const WindowPoint point = m_capture.GetQuickMenuPoint();
+    const double ratio = PixelRatio();
+    m_quickMenu->ShowQuickMenu(QPoint(static_cast<int>(std::lround(point.x / ratio)),
+                                      static_cast<int>(std::lround(point.y / ratio))));
+}
+
+void CvellView::ShowQuickMenuAtPointer() {
+    // At the pointer itself: the last move's position is in the view's own coordinates, which
+    // would place the palette away from the pointer wherever the view is not at the screen's
+    // corner.
+    m_quickMenu->ShowQuickMenu(QCursor::pos());
+}
+
+void CvellView::ShowPenColor() {
+    m_quickMenu->SetDisplayColor(m_doc.GetCanvas().GetPenState().GetColor());
+}
+
+void CvellView::ShowGeometry() {
+    m_quickMenu->SetDisplayPosition(m_geometry.offsetX, m_geometry.offsetY);
+    m_quickMenu->SetDisplayZoom(m_geometry.zoom);
+}
+
+void CvellView::SetColorChooser(std::unique_ptr<ColorChooser> chooser) {
+    m_colorChooser = std::move(chooser);
+}
+
+void CvellView::UpdateUndoButtons() {
+    const UndoHistory* history = m_doc.GetCanvas().GetUndoHistory();
+    m_fileEditMenu->EnableButton(ActionUndo, history != nullptr && history->GetUndoCount() > 0);
+    m_fileEditMenu->EnableButton(ActionRedo, history != nullptr && history->GetRedoCount() > 0);
+}
 
 bool CvellView::CanShowPage(PageSize size) {
     if (PageMemory::CanHold(size)) {
@@ -305,6 +376,15 @@ void CvellView::mouseMoveEvent(QMouseEvent* event) {
 // A notch of the wheel scrolls a tenth of what the view shows, as scroll areas and other painting
 // programs do; Shift turns the wheel sideways.
 void CvellView::wheelEvent(QWheelEvent* event) {
+    event->accept();
+    if ((event->modifiers() & Qt::ControlModifier) != 0) {
+        const double notches =
+            static_cast<double>(event->angleDelta().y()) / int{QWheelEvent::DefaultDeltasPerStep};
+        const int points =
+            static_cast<int>(std::lround(m_geometry.zoom * kWheelZoomShare * notches));
+        ZoomAt(event->position(), points != 0 ? points : (notches > 0) - (notches < 0));
+        return;
+    }
     QPoint turn = event->angleDelta();
     if ((event->modifiers() & Qt::ShiftModifier) != 0) {
         turn = QPoint(turn.y() != 0 ? turn.y() : turn.x(), 0);
@@ -316,7 +396,30 @@ void CvellView::wheelEvent(QWheelEvent* event) {
     };
     scroll(horizontalScrollBar(), turn.x(), viewport()->width());
     scroll(verticalScrollBar(), turn.y(), viewport()->height());
-    event->accept();
+}
+
+bool CvellView::viewportEvent(QEvent* event) {
+    if (event->type() == QEvent::NativeGesture) {
+        const auto* gesture = static_cast<QNativeGestureEvent*>(event);
+        if (gesture->gestureType() == Qt::ZoomNativeGesture) {
+            // The pinch reports the change of scale since its last event.
+            ZoomAt(gesture->position(),
+                   static_cast<int>(std::lround(m_geometry.zoom * gesture->value())));
+            return true;
+        }
+    }
+    return QAbstractScrollArea::viewportEvent(event);
+}
+
+void CvellView::ZoomAt(QPointF position, int points) {
+    // The page under a stroke in progress must not move.
+    if (m_failed || m_state.mode == ViewMode::ModeStroke ||
+        !m_geometry.ZoomAbout(ToWindow(position), ScrollPosition(), points)) {
+        return;
+    }
+    ShowGeometry();
+    UpdateScrollSizes();
+    RequestFullRedraw();
 }
 
 bool CvellView::event(QEvent* event) {
@@ -336,6 +439,7 @@ void CvellView::mouseReleaseEvent(QMouseEvent* event) {
 void CvellView::ResetView() {
     const PageSize size = m_doc.GetPageSize();
     m_geometry.ResetView(size.width, size.height);
+    ShowGeometry();
     UpdateScrollSizes();
 }
 
@@ -383,6 +487,13 @@ CvellView::ActionHandler CvellView::FindAction(int action) {
         {ActionResetPosition, &CvellView::ResetPosition},
         {ActionBrushSelector, &CvellView::ShowBrushSelector},
         {ActionBrushSetting, &CvellView::ShowBrushSetting},
+        {ActionColorPicker, &CvellView::PickColor},
+        {ActionColorSampler, &CvellView::ArmColorSampler},
+        {ActionMove, &CvellView::ArmMove},
+        {ActionZoom, &CvellView::ArmZoom},
+        {ActionFullScreen, &CvellView::ToggleFullScreen},
+        {ActionFileEditMenu, &CvellView::ShowFileEditMenu},
+        {ActionClearAll, &CvellView::ClearAll},
     };
     for (const ActionRow& row : kActionTable) {
         if (row.action == action) {
@@ -429,17 +540,56 @@ void CvellView::ResetPosition() {
 
 // Choosing a brush is for painting, so whatever mode was armed ends.
 void CvellView::ShowBrushSelector() {
-    m_brushSelector->show();
-    m_brushSelector->raise();
-    m_brushSelector->activateWindow();
-    SetPaintCursor();
-    m_state.mode = ViewMode::ModePaint;
+    ShowToolWindow(m_brushSelector);
+    ArmMode(ViewMode::ModePaint, m_paintCursor);
 }
 
-void CvellView::ShowBrushSetting() {
-    m_brushDialog->show();
-    m_brushDialog->raise();
-    m_brushDialog->activateWindow();
+void CvellView::ShowBrushSetting() { ShowToolWindow(m_brushDialog); }
+
+void CvellView::ShowFileEditMenu() { ShowToolWindow(m_fileEditMenu); }
+
+void CvellView::ArmMode(ViewMode mode, const QCursor& cursor) {
+    viewport()->setCursor(cursor);
+    m_state.mode = mode;
+}
+
+void CvellView::ArmColorSampler() { ArmMode(ViewMode::ModeSample, m_sampleCursor); }
+
+void CvellView::ArmMove() { ArmMode(ViewMode::ModeMove, m_moveCursor); }
+
+void CvellView::ArmZoom() { ArmMode(ViewMode::ModeZoom, m_zoomCursor); }
+
+void CvellView::PickColor() {
+    if (const std::optional<Color> color = m_colorChooser->Choose()) {
+        m_doc.GetCanvas().GetPenState().SetColor(*color);
+        ShowPenColor();
+    }
+}
+
+void CvellView::ClearAll() {
+    if (!m_prompter.AskYesNo(kClearAllQuestion)) {
+        return;
+    }
+    m_doc.GetCanvas().Reset();
+    m_doc.SetModifiedFlag(true);
+    emit historyChanged();
+    if (const char* failure = m_renderer.CreateOffscreen()) {
+        Fail(failure);
+        return;
+    }
+    // The redraw finds no layer and makes the first one with its label, as a new page has.
+    RequestFullRedraw();
+}
+
+void CvellView::ToggleFullScreen() {
+    if (m_frame.IsFullScreen()) {
+        if (m_prompter.AskYesNo(kWindowModeQuestion)) {
+            m_frame.LeaveFullScreenPlacement();
+        }
+    } else if (m_prompter.AskYesNo(kFullScreenQuestion)) {
+        m_frame.EnterFullScreenPlacement();
+    }
+    UpdateScrollSizes();
 }
 
 }  // namespace tv

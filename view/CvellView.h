@@ -3,6 +3,8 @@
 #include <QAbstractScrollArea>
 #include <QCursor>
 
+#include <memory>
+
 #include "canvas/UndoApplier.h"
 #include "document/PageSize.h"
 #include "view/CaptureHost.h"
@@ -21,8 +23,11 @@ namespace tv {
 
 class BrushLibrary;
 class CBrushDialog;
+class CFileEditMenuDialog;
+class ColorChooser;
 class CvellBrushSelectorDialog;
 class CvellDoc;
+class CvellQuickMenu;
 class Prompter;
 
 // The scrollable view of the page. The widget itself only translates between Qt and the
@@ -61,6 +66,12 @@ public:
     // Marks the composites stale and redraws everything at once.
     void RequestFullRedraw();
     void ResetView();
+    // Shows the quick menu palette at the quick menu point, or hides it.
+    void ShowQuickMenu(bool show);
+    // The Quick Menu command: the palette at the pointer.
+    void ShowQuickMenuAtPointer();
+    // The colour picker asks this chooser; the view starts with the desktop's colour dialog.
+    void SetColorChooser(std::unique_ptr<ColorChooser> chooser);
 
     // For tests and for the actions that arm the pointer modes.
     void SetMode(ViewMode mode) { m_state.mode = mode; }
@@ -69,6 +80,8 @@ public:
     const ViewRenderer& GetRenderer() const { return m_renderer; }
     WindowPoint GetQuickMenuPoint() const { return m_capture.GetQuickMenuPoint(); }
     CvellBrushSelectorDialog* GetBrushSelector() const { return m_brushSelector; }
+    CvellQuickMenu* GetQuickMenu() const { return m_quickMenu; }
+    CFileEditMenuDialog* GetFileEditMenu() const { return m_fileEditMenu; }
     TabletContext& GetTablet() { return m_tablet; }
     const PacketQueue& GetPackets() const { return m_packets; }
 
@@ -85,6 +98,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
 
 private:
     // RenderHost
@@ -101,6 +115,9 @@ private:
     void UpdateScrollSizes() override;
     void SetPaintCursor() override;
     void UndoRecorded() override;
+    void CallUpQuickMenu() override;
+    void ShowPenColor() override;
+    void ShowGeometry() override;
     // PenHandlers
     void PressAt(WindowPoint point) override;
     void MoveAt(WindowPoint point, StrokeCapture::MoveButtons buttons) override;
@@ -131,6 +148,18 @@ private:
     void ResetPosition();
     void ShowBrushSelector();
     void ShowBrushSetting();
+    void PickColor();
+    void ArmColorSampler();
+    void ArmMove();
+    void ArmZoom();
+    void ToggleFullScreen();
+    void ShowFileEditMenu();
+    void ClearAll();
+    void ArmMode(ViewMode mode, const QCursor& cursor);
+    // Mirrors the history's counts on the file/edit menu's Undo and Redo buttons.
+    void UpdateUndoButtons();
+    // Zooms about the pointer by the points, as a zoom drag would.
+    void ZoomAt(QPointF position, int points);
 
     CvellDoc& m_doc;
     Prompter& m_prompter;
@@ -145,6 +174,13 @@ private:
     // Owned by the view as its Qt child; hidden until an action shows it.
     CBrushDialog* m_brushDialog = nullptr;
     QCursor m_paintCursor;
+    QCursor m_sampleCursor;
+    QCursor m_moveCursor;
+    QCursor m_zoomCursor;
+    std::unique_ptr<ColorChooser> m_colorChooser;
+    // The palettes are the view's Qt children, hidden until called up.
+    CvellQuickMenu* m_quickMenu = nullptr;
+    CFileEditMenuDialog* m_fileEditMenu = nullptr;
     // A tool window of the view's, deleted with it.
     CvellBrushSelectorDialog* m_brushSelector = nullptr;
     WindowSize m_scrollRange;

@@ -37,6 +37,7 @@ void StrokeCapture::SampleColor(WindowPoint point) {
         color = composed->GetPixel(page.x, page.y);
     }
     m_canvas.GetPenState().SetColor(color);
+    m_host.ShowPenColor();
     m_host.SetPaintCursor();
     m_state.mode = ViewMode::ModePaint;
 }
@@ -105,6 +106,7 @@ void StrokeCapture::DragStep(WindowPoint point) {
         m_host.RepaintNow();
         return;
     }
+    m_host.ShowGeometry();
     m_host.UpdateScrollSizes();
     m_canvas.SetCompositeStale(true);
     m_host.RepaintNow();
@@ -161,10 +163,12 @@ void StrokeCapture::CaptureLost() { Release(WindowPoint{}); }
 void StrokeCapture::RightPress(WindowPoint screenPoint) {
     quickMenuPoint =
         WindowPoint{screenPoint.x - kQuickMenuShift.x, screenPoint.y - kQuickMenuShift.y};
-    if (m_state.mode != ViewMode::ModePaint) {
-        m_host.SetPaintCursor();
-        m_state.mode = ViewMode::ModePaint;
+    if (m_state.mode == ViewMode::ModePaint) {
+        m_host.CallUpQuickMenu();
+        return;
     }
+    m_host.SetPaintCursor();
+    m_state.mode = ViewMode::ModePaint;
 }
 
 }  // namespace tv

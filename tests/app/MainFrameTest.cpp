@@ -22,6 +22,8 @@
 #include "brushes/ui/CvellBrushSelectorDialog.h"
 #include "support/CaseName.h"
 #include "support/FileBytes.h"
+#include "view/CvellQuickMenu.h"
+#include "view/QuickMenuButton.h"
 
 namespace tv {
 namespace {
@@ -80,12 +82,9 @@ TEST_F(MainFrameTest, TheMenusShowEveryItemAndOnlyWhatWorksCanBeChosen) {
           "Recent File (off)", "---", "E&xit"}},
         {"&Edit",
          {"&Undo\tCtrl+Z (off)", "Redo\tCtrl+Y (off)", "---", "Increase Width", "Increase Height",
-          "Clear All (off)", "---", "Preference", "&Full Screen/Window\tAlt+Enter (off)"}},
-        {"View", {"Move\tCtrl+Q (off)", "Zoom\tCtrl+W (off)", "Reset Position\tCtrl+E"}},
-        // Two bare literals in braces would pick QStringList's iterator-pair constructor.
-        {"Tool",
-         {QString("Quick Menu\tCtrl+A (off)"), QString("Brush Selector"),
-          QString("Brush Setting")}},
+          "Clear All", "---", "Preference", "&Full Screen/Window\tAlt+Enter"}},
+        {"View", {"Move\tCtrl+Q", "Zoom\tCtrl+W", "Reset Position\tCtrl+E"}},
+        {"Tool", {"Quick Menu\tCtrl+A"}},
         {"&Help", {"Quick Guide", "Custom Brush Guide", "---", "&About Tessel Veller"}},
     };
     for (const Expected& menu : menus) {
@@ -111,11 +110,11 @@ TEST_F(MainFrameTest, EveryAcceleratorReachesItsCommandAndNoKeyIsTakenTwice) {
         {kFilePrint, {"Ctrl+P"}, false},
         {kEditUndo, {"Ctrl+Z", "Alt+Backspace"}, false},
         {kEditRedo, {"Ctrl+Y"}, false},
-        {kFullScreen, {"Alt+Return", "Alt+Enter"}, false},
-        {kViewMove, {"Ctrl+Q"}, false},
-        {kViewZoom, {"Ctrl+W"}, false},
+        {kFullScreen, {"Alt+Return", "Alt+Enter"}, true},
+        {kViewMove, {"Ctrl+Q"}, true},
+        {kViewZoom, {"Ctrl+W"}, true},
         {kResetPosition, {"Ctrl+E"}, true},
-        {kQuickMenu, {"Ctrl+A"}, false},
+        {kQuickMenu, {"Ctrl+A"}, true},
         {kEditCopy, {"Ctrl+C", "Ctrl+Ins"}, false},
         {kEditCut, {"Ctrl+X", "Shift+Del"}, false},
         {kEditPaste, {"Ctrl+V", "Shift+Ins"}, false},
@@ -150,10 +149,8 @@ TEST_F(MainFrameTest, KeysWithoutAWorkingCommandChangeNothing) {
     const Surface& picture = *Doc().GetCanvas().GetLayer(0)->GetPicture();
     const std::uint32_t before = picture.GetPixel(40, 40);
     const QKeyCombination keys[] = {
-        Qt::CTRL | Qt::Key_C, Qt::CTRL | Qt::Key_X,
-        Qt::CTRL | Qt::Key_V, Qt::SHIFT | Qt::Key_Insert,
-        Qt::Key_F6,           Qt::CTRL | Qt::Key_P,
-        Qt::CTRL | Qt::Key_A, Qt::ALT | Qt::Key_Return,
+        Qt::CTRL | Qt::Key_C,       Qt::CTRL | Qt::Key_X, Qt::CTRL | Qt::Key_V,
+        Qt::SHIFT | Qt::Key_Insert, Qt::Key_F6,           Qt::CTRL | Qt::Key_P,
     };
     for (const QKeyCombination key : keys) {
         QTest::keyClick(&Frame(), key.key(), key.keyboardModifiers());
@@ -516,7 +513,7 @@ INSTANTIATE_TEST_SUITE_P(
                         .zoomedBefore = true}),
     CaseName{});
 
-TEST_F(MainFrameTest, BrushSelectorFromTheToolMenuKeepsItsCustomBrushesAcrossARestart) {
+TEST_F(MainFrameTest, BrushSelectorFromTheQuickMenuKeepsItsCustomBrushesAcrossARestart) {
     ASSERT_TRUE(StartWithoutGuide());
     CvellBrushSelectorDialog* selector = Frame().GetView()->GetBrushSelector();
     ASSERT_NE(selector, nullptr);
@@ -525,7 +522,9 @@ TEST_F(MainFrameTest, BrushSelectorFromTheToolMenuKeepsItsCustomBrushesAcrossARe
     EXPECT_EQ(Doc().GetCanvas().GetPenState().GetKind(), Pencil);
 
     Frame().GetView()->SetMode(ViewMode::ModeMove);
-    Frame().GetAction(kBrushSelector)->trigger();
+    Frame().GetView()->ShowQuickMenu(true);
+    QTest::mouseClick(Frame().GetView()->GetQuickMenu()->GetButton(ActionBrushSelector),
+                      Qt::LeftButton);
     EXPECT_TRUE(QTest::qWaitForWindowExposed(selector));
     EXPECT_EQ(Frame().GetView()->GetState().mode, ViewMode::ModePaint);
 

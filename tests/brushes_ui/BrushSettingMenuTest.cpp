@@ -1,5 +1,5 @@
 // The brush setting window in the running application: created hidden with the view, bound to
-// the page's working brush, and shown from the Tool menu where it was left.
+// the page's working brush, and shown from the quick menu palette where it was left.
 
 #include <gtest/gtest.h>
 
@@ -8,10 +8,11 @@
 #include <QSlider>
 #include <QTest>
 
-#include "app/MainMenuTable.h"
 #include "app/ShellFixture.h"
 #include "brushes/ui/CBrushDialog.h"
+#include "view/CvellQuickMenu.h"
 #include "view/CvellView.h"
+#include "view/QuickMenuButton.h"
 
 namespace tv {
 namespace {
@@ -35,16 +36,16 @@ TEST_F(BrushSettingMenuTest, StartsHiddenShowingTheStartBrush) {
     }
 }
 
-TEST_F(BrushSettingMenuTest, TheToolMenuShowsItWhereItWasAndItTunesThePagesBrush) {
+TEST_F(BrushSettingMenuTest, ThePaletteShowsItWhereItWasAndItTunesThePagesBrush) {
     ASSERT_TRUE(StartWithoutGuide());
     CBrushDialog* dialog = BrushWindow(Frame());
     ASSERT_NE(dialog, nullptr);
-    QAction* item = Frame().GetAction(kBrushSetting);
+    Frame().GetView()->ShowQuickMenu(true);
+    QuickMenuButton* item = Frame().GetView()->GetQuickMenu()->GetButton(ActionBrushSetting);
     ASSERT_NE(item, nullptr);
-    EXPECT_EQ(item->text(), "Brush Setting");
-    ASSERT_TRUE(item->isEnabled());
+    EXPECT_EQ(item->accessibleName(), "Brush Setting");
 
-    item->trigger();
+    QTest::mouseClick(item, Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
@@ -68,7 +69,7 @@ TEST_F(BrushSettingMenuTest, TheToolMenuShowsItWhereItWasAndItTunesThePagesBrush
     SendMouse(dialog, QEvent::MouseButtonPress, QPoint(dialog->width() - 2, dialog->height() - 2),
               Qt::RightButton, Qt::RightButton);
     ASSERT_FALSE(dialog->isVisible());
-    item->trigger();
+    QTest::mouseClick(item, Qt::LeftButton);
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(dialog->geometry().topLeft(), left);
 }

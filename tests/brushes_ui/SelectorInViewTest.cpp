@@ -9,17 +9,13 @@
 #include "brushes/ui/CvellBrushSelectorDialog.h"
 #include "document/CvellDoc.h"
 #include "support/QtTestEnvironment.h"
+#include "support/RecordingFrameCommands.h"
 #include "support/ScriptedFileChooser.h"
 #include "support/ScriptedPrompter.h"
 #include "view/CvellView.h"
 
 namespace tv {
 namespace {
-
-class NoFrameCommands : public FrameCommands {
-public:
-    void OnFileOpen() override {}
-};
 
 // The selector as the view makes it, over a library with a custom brush in slot 0.
 class SelectorInViewTest : public ::testing::Test {
@@ -53,7 +49,7 @@ protected:
     DocumentSettings settings{120, 80, 10, 30};
     ScriptedPrompter prompter;
     ScriptedFileChooser chooser;
-    NoFrameCommands frame;
+    RecordingFrameCommands frame;
     BrushLibrary brushes;
     std::unique_ptr<CvellDoc> doc;
     std::unique_ptr<CvellView> view;

@@ -813,7 +813,7 @@ TEST_F(EndToEndTest, APageThatCannotBeHadLeavesAPageToPaintOnAndCommandsThatWork
 }
 #endif
 
-TEST_F(EndToEndTest, ABrushChosenInTheSelectorFromTheToolMenuPaintsAWideStroke) {
+TEST_F(EndToEndTest, ABrushChosenInTheSelectorFromTheQuickMenuPaintsAWideStroke) {
     const std::string path = WritePage();
     SwitchGuideOff();
     StartProgram({QString::fromStdString(path)});
@@ -826,13 +826,22 @@ TEST_F(EndToEndTest, ABrushChosenInTheSelectorFromTheToolMenuPaintsAWideStroke) 
         return page.y() >= 0;
     })) << "no white page with a border on the screen";
 
-    // Tool is the fourth menu: open File and walk right to Tool, which opens with its first
-    // working item, Brush Selector, chosen.
-    Click(QPoint(18, 8));
-    QThread::msleep(300);
-    Xdotool({"key", "Right", "Right", "Right", "Return"});
+    // A right press on the page calls up the quick menu palette; its Brush Selector button is
+    // the second of its first column of buttons. A right press on a button puts it away again.
+    const QPoint rightPress = page + QPoint(200, 200);
+    Xdotool({"mousemove", "--sync", QString::number(rightPress.x()),
+             QString::number(rightPress.y())});
+    Xdotool({"click", "3"});
+    const QString palette = WaitForWindow("^Quick Menu$");
+    ASSERT_FALSE(palette.isEmpty()) << "a right press showed no palette";
+    const QRect paletteArea = WindowGeometry(palette);
+    Click(paletteArea.topLeft() + QPoint(60 + 17, 35 + 17));
     const QString selector = WaitForWindow("^Brush Selector$");
-    ASSERT_FALSE(selector.isEmpty()) << "Tool, Brush Selector showed no selector";
+    ASSERT_FALSE(selector.isEmpty()) << "the palette's Brush Selector showed no selector";
+    const QPoint layerButton = paletteArea.topLeft() + QPoint(60 + 17, 17);
+    Xdotool({"mousemove", "--sync", QString::number(layerButton.x()),
+             QString::number(layerButton.y())});
+    Xdotool({"click", "3"});
     const QRect area = WindowGeometry(selector);
 
     // "Large Soft Brush" is the first button of the second row.

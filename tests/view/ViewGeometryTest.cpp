@@ -64,6 +64,44 @@ TEST(ZoomDragTest, VerticalTravelDoesNotZoom) {
     EXPECT_EQ(geometry.zoom, 100);
 }
 
+// The wheel and the pinch zoom about the pointer: the page pixel under it stays under it, also
+// when the page was scrolled at 100 % (the scroll position folds into the offset).
+TEST(ZoomAboutTest, ThePagePixelUnderThePointerStaysPut) {
+    const struct {
+        const char* name;
+        int startZoom;
+        int offsetX;
+        int offsetY;
+        WindowPoint scroll;
+        int points;
+    } cases[] = {
+        {"in from 100", 100, 0, 0, {0, 0}, 10},
+        {"in while scrolled", 100, 0, 0, {300, 120}, 10},
+        {"out from a moved page", 250, -40, 35, {0, 0}, -25},
+        {"far in", 37, 12, 12, {0, 0}, 2000},
+    };
+    const WindowPoint pointer{400, 300};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ViewGeometry geometry = Geometry(4096, 4096, c.startZoom, c.offsetX, c.offsetY);
+        const PagePoint before = geometry.WindowToPage(pointer, c.scroll);
+        ASSERT_TRUE(geometry.ZoomAbout(pointer, c.scroll, c.points));
+        EXPECT_EQ(geometry.zoom, c.startZoom + c.points);
+        const PagePoint after = geometry.WindowToPage(pointer, WindowPoint{0, 0});
+        EXPECT_NEAR(after.x, before.x, 1);
+        EXPECT_NEAR(after.y, before.y, 1);
+    }
+}
+
+TEST(ZoomAboutTest, KeepsTheZoomStepsRange) {
+    ViewGeometry geometry = Geometry(1024, 1024, 5);
+    EXPECT_FALSE(geometry.ZoomAbout(WindowPoint{10, 10}, WindowPoint{0, 0}, -5));
+    EXPECT_EQ(geometry.zoom, 5);
+    geometry = Geometry(1024, 1024, 2995);
+    EXPECT_FALSE(geometry.ZoomAbout(WindowPoint{10, 10}, WindowPoint{0, 0}, 10));
+    EXPECT_EQ(geometry.zoom, 2995);
+}
+
 TEST(ZoomDragTest, ZoomedSizeDropsTheRemainder) {
     ViewGeometry geometry = Geometry(1024, 1000, 33);
     EXPECT_EQ(geometry.zoomedWidth, 337.0f);

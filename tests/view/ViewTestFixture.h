@@ -11,6 +11,7 @@
 #include "document/CvellDoc.h"
 #include "raster/Surface.h"
 #include "support/QtTestEnvironment.h"
+#include "support/RecordingFrameCommands.h"
 #include "support/ScriptedFileChooser.h"
 #include "support/ScriptedPrompter.h"
 #include "view/CvellView.h"
@@ -27,13 +28,6 @@ struct ViewSetup {
     DocumentSettings settings{120, 80, 10, 30};
     int windowWidth = 300;
     int windowHeight = 200;
-};
-
-// Stands in for the main window: counts the Open commands the view hands to it.
-class CountingFrameCommands : public FrameCommands {
-public:
-    void OnFileOpen() override { ++opens; }
-    int opens = 0;
 };
 
 // A document and its view on the offscreen screen, made the way the application makes them:
@@ -95,7 +89,7 @@ protected:
     DocumentSettings settings;
     ScriptedPrompter prompter;
     ScriptedFileChooser chooser;
-    CountingFrameCommands frame;
+    RecordingFrameCommands frame;
     BrushLibrary brushes;
     std::unique_ptr<CvellDoc> doc;
     std::unique_ptr<CvellView> view;

@@ -1,5 +1,6 @@
 #include "view/core/ViewGeometry.h"
 
+#include <cmath>
 #include <cstdint>
 
 namespace tv {
@@ -79,6 +80,21 @@ bool ViewGeometry::ZoomStep(WindowPoint pointer) {
     zoom = static_cast<int>(candidate);
     UpdateZoomedSize();
     return changed;
+}
+
+bool ViewGeometry::ZoomAbout(WindowPoint pointer, WindowPoint scroll, int points) {
+    const std::int64_t candidate = std::int64_t{zoom} + points;
+    if (points == 0 || candidate < kMinZoom || candidate > kMaxZoom) {
+        return false;
+    }
+    const double pageX = (static_cast<double>(pointer.x) + scroll.x - offsetX) * kFullZoom / zoom;
+    const double pageY = (static_cast<double>(pointer.y) + scroll.y - offsetY) * kFullZoom / zoom;
+    zoom = static_cast<int>(candidate);
+    UpdateZoomedSize();
+    // A zoomed page has no scroll bars, so the offset alone places it.
+    offsetX = ToInt(std::round(pointer.x - pageX * zoom / kFullZoom));
+    offsetY = ToInt(std::round(pointer.y - pageY * zoom / kFullZoom));
+    return true;
 }
 
 WindowPoint ViewGeometry::PageOrigin(WindowPoint scroll) const {

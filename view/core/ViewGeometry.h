@@ -39,6 +39,10 @@ public:
     void BeginDrag(WindowPoint pointer) { dragAnchor = pointer; }
     void MoveStep(WindowPoint pointer);
     bool ZoomStep(WindowPoint pointer);
+    // Changes the zoom by the given percentage points under the same 1..3000 rule as a zoom
+    // step, keeping the page pixel under the pointer where it is on screen; reports whether the
+    // zoom changed. For the wheel and the pinch, which zoom where the user looks.
+    bool ZoomAbout(WindowPoint pointer, WindowPoint scroll, int points);
 
     // The window rectangle a page rectangle is drawn into.
     RectF PageToWindow(const Rect& page, WindowPoint scroll) const;
