@@ -829,8 +829,8 @@ TEST_F(EndToEndTest, ABrushChosenInTheSelectorFromTheQuickMenuPaintsAWideStroke)
     // A right press on the page calls up the quick menu palette; its Brush Selector button is
     // the second of its first column of buttons. A right press on a button puts it away again.
     const QPoint rightPress = page + QPoint(200, 200);
-    Xdotool({"mousemove", "--sync", QString::number(rightPress.x()),
-             QString::number(rightPress.y())});
+    Xdotool(
+        {"mousemove", "--sync", QString::number(rightPress.x()), QString::number(rightPress.y())});
     Xdotool({"click", "3"});
     const QString palette = WaitForWindow("^Quick Menu$");
     ASSERT_FALSE(palette.isEmpty()) << "a right press showed no palette";
