@@ -148,7 +148,8 @@ void CMainFrame::BuildMenus() {
             m_recentPlaceholder->setEnabled(false);
             connect(popup, &QMenu::aboutToShow, this, &CMainFrame::UpdateRecentFileMenu);
         } else {
-            MakeAction(row, popup);
+            // On the window too, so that its keys still work while full screen hides the menu.
+            addAction(MakeAction(row, popup));
         }
     }
 }
@@ -301,29 +302,47 @@ void CMainFrame::resizeEvent(QResizeEvent* event) {
 }
 
 void CMainFrame::EnterFullScreenPlacement() {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    if (IsFullScreen() || !m_view || screen == nullptr) {
+    if (IsFullScreen() || !m_view) {
         return;
     }
-    // A window not shown yet has not placed the view inside it.
-    if (layout() != nullptr) {
-        layout()->activate();
+    // Window managers keep a window's caption on the screen, so a window made larger than the
+    // screen would still show it; the desktop's own full-screen state gives the view the whole
+    // screen, and without the menu bar the view is all there is.
+    savedFrameRect = geometry();
+    m_wasMaximized = isMaximized();
+    // A window not shown yet only keeps its place: showing it is the program's start-up's task.
+    if (!isVisible()) {
+        return;
     }
-    const QRect frame = geometry();
-    const QRect view(m_view->mapToGlobal(QPoint(0, 0)), m_view->size());
-    const QSize screenSize = screen->size();
-    savedFrameRect = frame;
-    setGeometry(frame.x() - view.x(), frame.y() - view.y(),
-                frame.width() - view.width() + screenSize.width(),
-                frame.height() - view.height() + screenSize.height());
+    menuBar()->hide();
+    showFullScreen();
 }
 
 void CMainFrame::LeaveFullScreenPlacement() {
     if (!IsFullScreen()) {
         return;
     }
-    setGeometry(savedFrameRect);
+    menuBar()->show();
+    const QRect saved = savedFrameRect;
     savedFrameRect = QRect();
+    if (!isVisible()) {
+        setGeometry(saved);
+        return;
+    }
+    if (m_wasMaximized) {
+        showMaximized();
+        return;
+    }
+    showNormal();
+    // The window manager puts back a geometry of its own as it takes the window out of full
+    // screen, in steps Qt reports without an event, so the old place is set again as they settle.
+    for (const int delay : kRestoreFitDelays) {
+        QTimer::singleShot(delay, this, [this, saved] {
+            if (IsNormalState() && !IsFullScreen()) {
+                setGeometry(saved);
+            }
+        });
+    }
 }
 
 void CMainFrame::OnFileOpen() {

@@ -47,8 +47,8 @@ public:
     // Opens entry index of the recent files; an entry that cannot be opened leaves the list.
     void OpenRecentFile(int index);
 
-    // The full-screen placement: the window is moved and sized so that the view covers the
-    // primary screen, and the window's geometry from before is kept until it is put back.
+    // The full-screen placement: the window takes the screen without its menu bar, so that the
+    // view covers it, and the window's geometry from before is kept until it is put back.
     void EnterFullScreenPlacement() override;
     void LeaveFullScreenPlacement() override;
     bool IsFullScreen() const override { return !savedFrameRect.isEmpty(); }
@@ -98,6 +98,8 @@ private:
     QList<QAction*> m_recentActions;
     // Empty exactly while the window is not in the full-screen placement.
     QRect savedFrameRect;
+    // Full screen was entered from the maximised state, to which leaving it goes back.
+    bool m_wasMaximized = false;
 };
 
 }  // namespace tv
