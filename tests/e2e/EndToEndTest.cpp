@@ -877,5 +877,61 @@ TEST_F(EndToEndTest, ABrushChosenInTheSelectorFromTheQuickMenuPaintsAWideStroke)
     }
 }
 
+// Everything from the palette at the pointer: a right press calls it up, its Zoom button arms
+// the zoom, a drag zooms the page while the palette's information box follows, and Ctrl+E puts
+// the page and the box back.
+TEST_F(EndToEndTest, ThePaletteAtTheRightPressArmsAZoomThatItsInformationBoxFollows) {
+    StoreSmallPageWithoutGuide();
+    StartProgram({});
+    ASSERT_FALSE(WaitForWindow("^Untitled - Tessel Veller 1.0$").isEmpty());
+    QPoint page(-1, -1);
+    ASSERT_TRUE(WaitFor([&] { return (page = FindPage(Screen())).y() >= 0; }));
+    // The black border line right of the page, within a pixel or two of where the zoom puts it.
+    const auto rightBorderAt = [&](const QImage& screen, int x) {
+        for (int dx = -1; dx <= 2; ++dx) {
+            if (screen.pixel(page.x() + x + dx, page.y() + 50) == qRgb(0, 0, 0)) {
+                return true;
+            }
+        }
+        return false;
+    };
+    ASSERT_TRUE(rightBorderAt(Screen(), kPageWidth));
+
+    const QPoint rightPress = page + QPoint(250, 200);
+    Xdotool(
+        {"mousemove", "--sync", QString::number(rightPress.x()), QString::number(rightPress.y())});
+    Xdotool({"click", "3"});
+    const QString palette = WaitForWindow("^Quick Menu$");
+    ASSERT_FALSE(palette.isEmpty()) << "a right press showed no palette";
+    const QRect area = WindowGeometry(palette);
+    EXPECT_EQ(area.topLeft(), rightPress - QPoint(100, 80)) << "no window manager, no frame";
+    const QRect infoBox(area.topLeft() + QPoint(0, 20), QSize(60, 85));
+    const QImage infoAtStart = Screen().copy(infoBox);
+
+    Click(area.topLeft() + QPoint(130 + 17, 17));
+    const QPoint from = page + QPoint(40, 250);
+    Xdotool({"mousemove", "--sync", QString::number(from.x()), QString::number(from.y())});
+    Xdotool({"mousedown", "1"});
+    for (int step = 1; step <= 10; ++step) {
+        Xdotool({"mousemove", "--sync", QString::number(from.x() + 5 * step),
+                 QString::number(from.y())});
+    }
+    Xdotool({"mouseup", "1"});
+    QImage screen;
+    ASSERT_TRUE(WaitFor([&] {
+        screen = Screen();
+        return rightBorderAt(screen, kPageWidth * 150 / 100);
+    })) << "the page did not grow to 150 %";
+    screen.save(TV_E2E_OUTPUT_DIR "/e2e-palette-zoom.png");
+    EXPECT_NE(screen.copy(infoBox), infoAtStart) << "the information box did not follow";
+    EXPECT_TRUE(WaitForWindow("^Quick Menu$") == palette) << "arming a mode keeps the palette";
+
+    Xdotool({"key", "ctrl+e"});
+    ASSERT_TRUE(WaitFor([&] { return rightBorderAt(Screen(), kPageWidth); }))
+        << "Reset Position did not bring the page back to 100 %";
+    EXPECT_TRUE(WaitFor([&] { return Screen().copy(infoBox) == infoAtStart; }))
+        << "the information box does not show 100, 0, 0 again";
+}
+
 }  // namespace
 }  // namespace tv
