@@ -375,6 +375,7 @@ void CMainFrame::OpenRecentFile(int index) {
 void CMainFrame::closeEvent(QCloseEvent* event) {
     if (m_doc.SaveModified()) {
         event->accept();
+        emit closedByUser();
     } else {
         event->ignore();
     }

@@ -33,6 +33,10 @@ class CvellDoc;
 class CMainFrame : public QMainWindow, private FrameCommands {
     Q_OBJECT
 
+signals:
+    // The user closed the window and answered for the page: whatever is unsaved is let go.
+    void closedByUser();
+
 public:
     // How much larger than the screen the window may grow, so that in full-screen mode only the
     // view is on the screen.

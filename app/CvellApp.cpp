@@ -7,6 +7,7 @@
 
 #include "app/CMainFrame.h"
 #include "app/CQuickStartDialog.h"
+#include "app/RecoveryKeeper.h"
 #include "app/SettingsStore.h"
 #include "document/CvellDoc.h"
 #include "document/SettingsTable.h"
@@ -37,6 +38,11 @@ CvellApp::CvellApp(Prompter& prompter, FileChooser& chooser, SettingsStore& stor
 }
 
 CvellApp::~CvellApp() {
+    // Ended without the user's word (a signal), the unsaved page is kept for the next start.
+    if (m_recovery) {
+        m_recovery->WriteNow();
+        m_recovery.reset();
+    }
     // The window goes before the document it shows.
     m_frame.reset();
     m_doc.reset();
@@ -71,6 +77,9 @@ bool CvellApp::InitInstance(const std::string& fileName) {
     ReadSettings();
     m_doc = std::make_unique<CvellDoc>(m_settings, m_prompter, m_chooser);
     m_frame = std::make_unique<CMainFrame>(*this);
+    m_recovery = std::make_unique<RecoveryKeeper>(*m_doc, RecoveryKeeper::DefaultFolder());
+    QObject::connect(m_frame.get(), &CMainFrame::closedByUser, m_recovery.get(),
+                     &RecoveryKeeper::Discard);
     if (!fileName.empty()) {
         const QString absolute = QFileInfo(QString::fromStdString(fileName)).absoluteFilePath();
         if (m_frame->OpenFile(absolute.toStdString()) != OpenResult::Opened) {
@@ -88,6 +97,11 @@ bool CvellApp::InitInstance(const std::string& fileName) {
     m_frame->EnterFullScreenPlacement();
     m_frame->LeaveFullScreenPlacement();
     ShowMainWindow();
+    // A page named on the command line is what the user asked for; a page left behind waits
+    // for a start without one.
+    if (fileName.empty()) {
+        m_recovery->OfferRecovery(m_prompter);
+    }
     if (showQuickStart != 0) {
         CQuickStartDialog guide(showQuickStart, m_store, m_frame.get());
         guide.exec();

@@ -13,6 +13,7 @@ namespace tv {
 
 class CMainFrame;
 class CvellDoc;
+class RecoveryKeeper;
 class FileChooser;
 class Prompter;
 class SettingsStore;
@@ -51,6 +52,7 @@ public:
     RecentFileList& GetRecentFiles() { return m_recentFiles; }
     CvellDoc* GetDocument() const { return m_doc.get(); }
     CMainFrame* GetMainFrame() const { return m_frame.get(); }
+    RecoveryKeeper* GetRecovery() const { return m_recovery.get(); }
 
 private:
     void ReadSettings();
@@ -65,6 +67,7 @@ private:
     RecentFileList m_recentFiles;
     std::unique_ptr<CvellDoc> m_doc;
     std::unique_ptr<CMainFrame> m_frame;
+    std::unique_ptr<RecoveryKeeper> m_recovery;
 };
 
 }  // namespace tv

@@ -33,7 +33,12 @@ CvellDoc::CvellDoc(const DocumentSettings& settings, Prompter& prompter, FileCho
 
 CvellDoc::~CvellDoc() = default;
 
-void CvellDoc::SetModifiedFlag(bool modified) { m_modified = modified; }
+void CvellDoc::SetModifiedFlag(bool modified) {
+    m_modified = modified;
+    if (m_modifiedSet) {
+        m_modifiedSet(modified);
+    }
+}
 
 void CvellDoc::SetTitle(const std::string& title) {
     m_title = title;
@@ -119,6 +124,16 @@ bool CvellDoc::OnSaveDocument(const std::string& path) {
     }
     SetModifiedFlag(false);
     SetTitle(path);
+    return true;
+}
+
+bool CvellDoc::RecoverPage(const std::string& path) {
+    if (!OnOpenDocument(path)) {
+        return false;
+    }
+    currentFilePath.clear();
+    SetTitle(kUntitled);
+    SetModifiedFlag(true);
     return true;
 }
 

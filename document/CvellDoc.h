@@ -51,6 +51,9 @@ public:
     bool NewPage(PageSize size);
     bool OnOpenDocument(const std::string& path);
     bool OnSaveDocument(const std::string& path);
+    // Opens a copy kept of an unsaved page as a new page: untitled, modified, and not the file
+    // Save writes to.
+    bool RecoverPage(const std::string& path);
     // Offers to save a modified page. The question has no cancel, but a save the user asked for
     // can still not happen (the file dialog cancelled, the write failed): then this is false,
     // and the caller stops so that the page is not lost.
@@ -65,6 +68,10 @@ public:
 
     // Called after the title changed.
     void SetTitleCallback(std::function<void()> callback) { m_titleChanged = std::move(callback); }
+    // Told every time the modified flag is set, also when it does not change.
+    void SetModifiedCallback(std::function<void(bool modified)> callback) {
+        m_modifiedSet = std::move(callback);
+    }
     // Called when the page was replaced or resized, so the views reset themselves.
     void SetUpdateViewsCallback(std::function<void()> callback) {
         m_updateViews = std::move(callback);
@@ -92,6 +99,7 @@ private:
     std::string m_title;
     bool m_modified = false;
     std::function<void()> m_titleChanged;
+    std::function<void(bool)> m_modifiedSet;
     std::function<void()> m_updateViews;
     std::function<bool(PageSize)> m_pageSizeCheck;
 };

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QByteArray>
 #include <QSettings>
 #include <QString>
+#include <QtGlobal>
 
 #include <filesystem>
 
@@ -9,14 +11,19 @@
 
 namespace tv {
 
-// Points the per-user settings at a fresh folder for the life of the object, as a temporary
-// XDG_CONFIG_HOME would, so that a test starts from an empty store and reaches no real one.
+// Points the per-user settings and state at a fresh folder for the life of the object, as a
+// temporary XDG_CONFIG_HOME and XDG_STATE_HOME would, so that a test starts from an empty store
+// with no page left behind by another test, and reaches no real one.
 class SettingsFolder {
 public:
-    SettingsFolder() {
+    SettingsFolder() : m_oldState(qgetenv("XDG_STATE_HOME")) {
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
                            QString::fromStdString(m_dir.Path().string()));
+        qputenv("XDG_STATE_HOME", QByteArray::fromStdString((m_dir.Path() / "state").string()));
     }
+    ~SettingsFolder() { qputenv("XDG_STATE_HOME", m_oldState); }
+    SettingsFolder(const SettingsFolder&) = delete;
+    SettingsFolder& operator=(const SettingsFolder&) = delete;
 
     // Where the program's settings file lands in the folder.
     std::filesystem::path SettingsFile() const {
@@ -24,6 +31,7 @@ public:
     }
 
 private:
+    QByteArray m_oldState;
     TempDir m_dir;
 };
 

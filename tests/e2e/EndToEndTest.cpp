@@ -388,6 +388,7 @@ protected:
         environment.insert("DISPLAY", m_display);
         environment.insert("QT_QPA_PLATFORM", "xcb");
         environment.insert("XDG_CONFIG_HOME", QString::fromStdString(m_dir.File("config")));
+        environment.insert("XDG_STATE_HOME", QString::fromStdString(m_dir.File("state")));
         // The virtual X server has no session bus. Given no bus address, libdbus tries to launch
         // a bus, fails, and keeps what it read on the way, which the leak checker reports when
         // the program ends normally; an address that names no bus stops the attempt.
@@ -931,6 +932,40 @@ TEST_F(EndToEndTest, ThePaletteAtTheRightPressArmsAZoomThatItsInformationBoxFoll
         << "Reset Position did not bring the page back to 100 %";
     EXPECT_TRUE(WaitFor([&] { return Screen().copy(infoBox) == infoAtStart; }))
         << "the information box does not show 100, 0, 0 again";
+}
+
+// A program killed in the middle of its work leaves its unsaved page behind, and the next start
+// offers it: Yes brings the stroke back on a new, untitled page.
+TEST_F(EndToEndTest, AKilledProgramsUnsavedPageComesBackAtTheNextStart) {
+    StoreSmallPageWithoutGuide();
+    StartProgram({});
+    ASSERT_FALSE(WaitForWindow("^Untitled - Tessel Veller 1.0$").isEmpty());
+    QPoint page(-1, -1);
+    ASSERT_TRUE(WaitFor([&] { return (page = FindPage(Screen())).y() >= 0; }));
+    DragOnScreen(page);
+    ASSERT_TRUE(WaitFor([&] { return IsDark(Screen().pixel(page + OnStroke(0.5))); }));
+
+    const QDir state(QString::fromStdString(m_dir.File("state")) + "/tesselveller");
+    ASSERT_TRUE(WaitFor([&] { return !state.entryList({"recovery-*.tif"}).isEmpty(); }))
+        << "no recovery copy was written";
+    m_program.kill();
+    ASSERT_TRUE(m_program.waitForFinished(5000));
+
+    StartProgram({});
+    const QString question = WaitForWindow("^Tessel Veller 1\\.0$");
+    ASSERT_FALSE(question.isEmpty()) << "the next start offered nothing";
+    Xdotool({"windowfocus", "--sync", question});
+    Xdotool({"key", "Return"});
+    ASSERT_FALSE(WaitForWindow("^Untitled\\* - Tessel Veller 1.0$|^Untitled - Tessel Veller 1.0$")
+                     .isEmpty());
+    QImage screen;
+    ASSERT_TRUE(WaitFor([&] {
+        screen = Screen();
+        page = FindPage(screen);
+        return page.y() >= 0 && IsDark(screen.pixel(page + OnStroke(0.5)));
+    })) << "the stroke did not come back";
+    screen.save(TV_E2E_OUTPUT_DIR "/e2e-recovered.png");
+    ExpectStrokeOnPage(screen, page);
 }
 
 }  // namespace

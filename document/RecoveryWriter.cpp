@@ -1,0 +1,32 @@
+#include "document/RecoveryWriter.h"
+
+#include <utility>
+
+#include "canvas/Canvas.h"
+
+namespace tv {
+
+RecoveryWriter::~RecoveryWriter() { Wait(); }
+
+void RecoveryWriter::Wait() {
+    if (m_thread.joinable()) {
+        m_thread.join();
+    }
+}
+
+bool RecoveryWriter::Start(std::unique_ptr<Canvas> page, std::string path, Done done) {
+    if (m_writing) {
+        return false;
+    }
+    Wait();
+    m_writing = true;
+    m_thread =
+        std::thread([this, page = std::move(page), path = std::move(path), done = std::move(done)] {
+            const bool written = page->SavePage(path, SaveFormat::Layered);
+            m_writing = false;
+            done(written);
+        });
+    return true;
+}
+
+}  // namespace tv
