@@ -107,10 +107,16 @@ void RecoveryKeeper::WriteWhenIdle() {
     m_discardAfterWrite = false;
     m_writing = true;
     m_sinceLastWrite.start();
-    m_writer.Start(std::move(copy), m_path, [this](bool written) {
+    const bool started = m_writer.Start(std::move(copy), m_path, [this](bool written) {
         QMetaObject::invokeMethod(
             this, [this, written] { FinishWrite(written); }, Qt::QueuedConnection);
     });
+    if (!started) {
+        m_writing = false;
+        m_pending = true;
+        m_timer.start(m_writeIntervalMs);
+        return;
+    }
     emit copyStarted();
 }
 

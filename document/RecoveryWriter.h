@@ -23,7 +23,7 @@ public:
     RecoveryWriter(const RecoveryWriter&) = delete;
     RecoveryWriter& operator=(const RecoveryWriter&) = delete;
 
-    // False, and nothing started, while a write is under way.
+    // False, and nothing started, while a write is under way or when no thread can be had.
     bool Start(std::unique_ptr<Canvas> page, std::string path, Done done);
     bool IsWriting() const { return m_writing; }
     void Wait();
