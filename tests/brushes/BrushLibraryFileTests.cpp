@@ -15,6 +15,7 @@
 #include "support/CaseName.h"
 #include "support/FileBytes.h"
 #include "support/FileSizeLimit.h"
+#include "support/OrdinaryUser.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TempDir.h"
 
@@ -345,11 +346,77 @@ TEST_F(LibraryFile, EveryTruncationOfAGoodFileIsReported) {
 
 TEST_F(LibraryFile, DirectoryInPlaceOfTheFileCannotBeReplaced) {
     std::filesystem::create_directory(m_path);
-    EXPECT_EQ(Load(), BrushLoadResult::Created);
+    EXPECT_EQ(Load(), BrushLoadResult::Kept);
     EXPECT_EQ(m_prompter.Texts(), std::vector<std::string>{kCantSave});
     ExpectSlots(m_library, FreeSlots());
     EXPECT_TRUE(std::filesystem::is_directory(m_path));
 }
+
+struct UnreadableCase {
+    const char* name;
+    // Only root can make a file that belongs to another user.
+    bool needsRoot;
+    void (*make)(const std::string& path);
+};
+
+void PrintTo(const UnreadableCase& c, std::ostream* os) { *os << c.name; }
+
+class UnreadableFile : public LibraryFile, public testing::WithParamInterface<UnreadableCase> {};
+
+// A library that is there but cannot be read was taken for a missing one and replaced by ten
+// free slots, losing the user's brushes. It is reported, and neither the load nor the save at
+// exit writes it.
+TEST_P(UnreadableFile, IsReportedAndNeverReplaced) {
+    if (GetParam().needsRoot && ::geteuid() != 0) {
+        GTEST_SKIP() << "only root can give the file to another user";
+    }
+    GetParam().make(m_path);
+    OrdinaryUser::OpenDirectory(m_dir.Path().string());
+    struct stat before {};
+    ASSERT_EQ(::lstat(m_path.c_str(), &before), 0);
+    const std::string failure = OrdinaryUser::Run([this] {
+        FillSlot(m_library.GetCustomBrush(3), SampleSlot(3));
+        if (Load() != BrushLoadResult::Kept) {
+            return std::string("the load did not keep the file");
+        }
+        if (m_prompter.Texts() != std::vector<std::string>{kCantSave}) {
+            return std::string("the load did not say the brushes cannot be saved");
+        }
+        if (m_library.GetCustomBrush(3).GetKind() != EmptySlot) {
+            return std::string("the slots are not free");
+        }
+        FillSlot(m_library.GetCustomBrush(3), SampleSlot(3));
+        if (m_library.SaveCustomBrushes(m_prompter)) {
+            return std::string("the save at exit wrote the file");
+        }
+        return std::string();
+    });
+    EXPECT_EQ(failure, "");
+    struct stat after {};
+    ASSERT_EQ(::lstat(m_path.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "the file was replaced";
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    if (S_ISREG(after.st_mode)) {
+        EXPECT_EQ(ReadBytes(m_path), CanonicalFile(SampleSlots()).Data());
+    }
+    EXPECT_EQ(m_dir.Entries(), std::vector<std::string>{"customBrush.vel"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, UnreadableFile,
+    testing::Values(UnreadableCase{"mode_0000", false,
+                                   [](const std::string& path) {
+                                       WriteBytes(path, CanonicalFile(SampleSlots()).Data());
+                                       ::chmod(path.c_str(), 0);
+                                   }},
+                    UnreadableCase{"another_users_file", true,
+                                   [](const std::string& path) {
+                                       WriteBytes(path, CanonicalFile(SampleSlots()).Data());
+                                       ::chmod(path.c_str(), 0600);
+                                   }},
+                    UnreadableCase{"named_pipe", false,
+                                   [](const std::string& path) { ::mkfifo(path.c_str(), 0666); }}),
+    CaseName());
 
 TEST(LoadIntoMissingDirectory, FreesTheSlotsAndSaysTheyCannotBeSaved) {
     TempDir dir;
