@@ -442,28 +442,42 @@ TEST_P(UnwritableLocation, SaveSaysSoAndWritesNothing) {
     TempDir dir;
     GetParam().prepare(dir);
     const std::vector<std::string> before = dir.Entries();
+    const std::string path = dir.File(GetParam().relativePath);
+    const auto kindBefore = std::filesystem::symlink_status(path).type();
     BrushLibrary library;
-    library.SetCustomBrushFileName(dir.File(GetParam().relativePath));
+    library.SetCustomBrushFileName(path);
     ScriptedPrompter prompter;
     EXPECT_FALSE(library.SaveCustomBrushes(prompter));
     EXPECT_EQ(prompter.Texts(), std::vector<std::string>{kCantSave});
     EXPECT_EQ(dir.Entries(), before);
+    EXPECT_EQ(std::filesystem::symlink_status(path).type(), kindBefore);
+    EXPECT_EQ(std::filesystem::status(dir.File("pipe")).type(),
+              std::filesystem::exists(dir.File("pipe")) ? std::filesystem::file_type::fifo
+                                                        : std::filesystem::file_type::not_found);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Places, UnwritableLocation,
-    testing::Values(UnwritableCase{"missing_directory", "no-such-dir/customBrush.vel",
-                                   [](const TempDir&) {}},
-                    UnwritableCase{"parent_is_a_file", "plain/customBrush.vel",
-                                   [](const TempDir& dir) {
-                                       WriteBytes(dir.File("plain"), {1, 2, 3});
-                                   }},
-                    UnwritableCase{"target_is_a_directory", "customBrush.vel",
-                                   [](const TempDir& dir) {
-                                       std::filesystem::create_directory(
-                                           dir.File("customBrush.vel"));
-                                       WriteBytes(dir.File("customBrush.vel/inside"), {1});
-                                   }}),
+    testing::Values(
+        UnwritableCase{"missing_directory", "no-such-dir/customBrush.vel", [](const TempDir&) {}},
+        UnwritableCase{"parent_is_a_file", "plain/customBrush.vel",
+                       [](const TempDir& dir) {
+                           WriteBytes(dir.File("plain"), {1, 2, 3});
+                       }},
+        UnwritableCase{"target_is_a_directory", "customBrush.vel",
+                       [](const TempDir& dir) {
+                           std::filesystem::create_directory(dir.File("customBrush.vel"));
+                           WriteBytes(dir.File("customBrush.vel/inside"), {1});
+                       }},
+        // A special file in the library's place was once replaced by a regular one.
+        UnwritableCase{
+            "target_is_a_named_pipe", "customBrush.vel",
+            [](const TempDir& dir) { ::mkfifo(dir.File("customBrush.vel").c_str(), 0666); }},
+        UnwritableCase{"target_links_to_a_named_pipe", "customBrush.vel",
+                       [](const TempDir& dir) {
+                           ::mkfifo(dir.File("pipe").c_str(), 0666);
+                           std::filesystem::create_symlink("pipe", dir.File("customBrush.vel"));
+                       }}),
     CaseName());
 
 TEST_F(LibraryFile, WriteFailingMidwayKeepsTheOldFileAndLeavesNoTemporaryFile) {
