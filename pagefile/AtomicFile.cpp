@@ -132,6 +132,12 @@ bool RefusesUnnamedFiles(int error) {
     return error == EOPNOTSUPP || error == EISDIR || error == EINVAL;
 }
 
+// An unnamed file gets its name through /proc, the one way open to every user; without /proc
+// the temporary file is named from the start.
+constexpr const char* kOwnDescriptors = "/proc/self/fd/";
+
+bool CanNameUnnamedFiles() { return ::access(kOwnDescriptors, X_OK) == 0; }
+
 void SyncDirectory(const std::string& directory) {
     const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
@@ -197,7 +203,11 @@ bool AtomicFile::CheckTarget() {
 
 bool AtomicFile::CreateTemporary(const std::string& directory) {
     const mode_t mode = ModeFor(m_target);
-    int fd = ::open(directory.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
+    int fd = -1;
+    errno = EOPNOTSUPP;
+    if (CanNameUnnamedFiles()) {
+        fd = ::open(directory.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
+    }
     if (fd < 0 && RefusesUnnamedFiles(errno)) {
         std::string pattern = TemporaryPrefix(m_target) + std::string(kSuffixLength, 'X');
         std::vector<char> name(pattern.begin(), pattern.end());
@@ -263,21 +273,15 @@ bool AtomicFile::Commit() {
 }
 
 // An unnamed file gets a fresh name beside the target, as a link cannot replace a file and
-// only a rename replaces the target in one step. Through /proc any user may link it; without
-// /proc the descriptor itself is linked, which the system allows to privileged users only.
+// only a rename replaces the target in one step.
 bool AtomicFile::NameTemporary() {
     if (!m_temporary.empty()) {
         return true;
     }
-    const std::string self = "/proc/self/fd/" + std::to_string(m_fd);
+    const std::string self = kOwnDescriptors + std::to_string(m_fd);
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
         const std::string name = TemporaryPrefix(m_target) + RandomSuffix();
-        bool linked =
-            ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
-        if (!linked && errno == ENOENT) {
-            linked = ::linkat(m_fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0;
-        }
-        if (linked) {
+        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
             m_temporary = name;
             return true;
         }

@@ -117,15 +117,18 @@ TEST_F(SaveFailureTest, MissingDirectoryFailsTheSave) {
 }
 
 TEST_F(SaveFailureTest, ReadOnlyDirectoryKeepsTheOldFile) {
-    if (::geteuid() == 0) {
-        GTEST_SKIP() << "permissions do not stop root; the file size limit tests cover it";
-    }
     const std::string path = OldFile("page.tif");
+    ASSERT_EQ(::chmod(path.c_str(), 0666), 0);
     ASSERT_EQ(::chmod(dir.Path().c_str(), 0555), 0);
-    const bool saved = canvas.SavePage(path, SaveFormat::Layered);
+    const std::string failure = OrdinaryUser::Run([&] {
+        if (canvas.SavePage(path, SaveFormat::Layered)) {
+            return std::string("saved");
+        }
+        return prompter.Texts() == Texts{kUnableToSave} ? std::string()
+                                                        : std::string("wrong message");
+    });
     ::chmod(dir.Path().c_str(), 0755);
-    EXPECT_FALSE(saved);
-    EXPECT_EQ(prompter.Texts(), Texts{kUnableToSave});
+    EXPECT_EQ(failure, "");
     EXPECT_EQ(ReadBytes(path), old);
     EXPECT_EQ(dir.Entries(), Texts{"page.tif"});
 }
