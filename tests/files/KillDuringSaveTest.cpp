@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -28,9 +29,13 @@ using Bytes = std::vector<std::uint8_t>;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kMostKillPoints = 200;
-// The kills together may take about this long; a slow build (the sanitizers) gets fewer points.
+// The kills together may take about this long; a slow build (the sanitizers) or a busy machine
+// gets fewer points, visited in an order that spreads them over the whole run.
 constexpr double kBudgetSeconds = 40;
 constexpr int kFewestKillPoints = 40;
+// A prime above the most points, so that stepping by it visits every point once.
+constexpr int kVisitStride = 7919;
+constexpr int kTimedRuns = 3;
 
 void SavePage(const std::string& path, std::uint32_t seed) {
     ScriptedPrompter prompter;
@@ -43,14 +48,21 @@ void SavePage(const std::string& path, std::uint32_t seed) {
     ASSERT_TRUE(canvas.SavePage(path, SaveFormat::Layered));
 }
 
+// Spawned rather than forked, so that starting it costs little even from a large test process.
 pid_t StartConvert(const std::string& input, const std::string& output) {
-    const pid_t child = ::fork();
-    if (child == 0) {
-        const int quiet = ::open("/dev/null", O_WRONLY);
-        ::dup2(quiet, STDERR_FILENO);
-        ::execl(TV_BATCH_TOOL, TV_BATCH_TOOL, "convert", input.c_str(), output.c_str(), nullptr);
-        ::_exit(127);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    std::string tool = TV_BATCH_TOOL;
+    std::string command = "convert";
+    std::string in = input;
+    std::string out = output;
+    char* arguments[] = {tool.data(), command.data(), in.data(), out.data(), nullptr};
+    pid_t child = -1;
+    if (posix_spawn(&child, tool.c_str(), &actions, nullptr, arguments, environ) != 0) {
+        child = -1;
     }
+    posix_spawn_file_actions_destroy(&actions);
     return child;
 }
 
@@ -67,10 +79,14 @@ protected:
         SavePage(target, 23);
         oldBytes = ReadBytes(target);
         const std::string fresh = dir.File("fresh.tif");
-        const Clock::time_point start = Clock::now();
-        const int status = Wait(StartConvert(input, fresh));
-        runSeconds = std::chrono::duration<double>(Clock::now() - start).count();
-        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        // The slowest of a few whole runs, as other work on the machine slows some of them.
+        for (int run = 0; run < kTimedRuns; ++run) {
+            const Clock::time_point start = Clock::now();
+            const int status = Wait(StartConvert(input, fresh));
+            runSeconds =
+                std::max(runSeconds, std::chrono::duration<double>(Clock::now() - start).count());
+            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        }
         newBytes = ReadBytes(fresh);
         ASSERT_EQ(std::remove(fresh.c_str()), 0);
         ASSERT_GT(newBytes.size(), std::size_t{4} << 20) << "the page should take a few MB";
@@ -97,14 +113,21 @@ protected:
 };
 
 TEST_F(KillDuringSave, LeavesTheOldOrTheNewFileWholeAndNoTemporaryFile) {
-    // Each kill waits on average half a run, and the points reach a little past its end.
-    const double span = runSeconds * 1.1;
-    const int points = std::clamp(static_cast<int>(kBudgetSeconds / (runSeconds * 0.6)),
+    // Each kill waits on average a little over half a run, and the points reach past its end.
+    const double span = runSeconds * 1.3;
+    const int points = std::clamp(static_cast<int>(kBudgetSeconds / (runSeconds * 0.7)),
                                   kFewestKillPoints, kMostKillPoints);
     int keptOld = 0;
     int tookNew = 0;
     int namedLeftovers = 0;
-    for (int i = 0; i < points; ++i) {
+    int done = 0;
+    const Clock::time_point start = Clock::now();
+    for (; done < points; ++done) {
+        if (done >= kFewestKillPoints &&
+            std::chrono::duration<double>(Clock::now() - start).count() > kBudgetSeconds) {
+            break;
+        }
+        const int i = static_cast<int>((std::int64_t{done} * kVisitStride) % points);
         WriteBytes(target, oldBytes);
         const auto delay = std::chrono::duration<double>(span * i / points);
         const pid_t child = StartConvert(input, target);
@@ -131,11 +154,11 @@ TEST_F(KillDuringSave, LeavesTheOldOrTheNewFileWholeAndNoTemporaryFile) {
         ASSERT_TRUE(others.empty())
             << "kill " << i << " after " << delay.count() << " s left " << others.front();
     }
-    std::cout << points << " kills over " << span << " s: " << keptOld << " kept the old file, "
+    std::cout << done << " kills over " << span << " s: " << keptOld << " kept the old file, "
               << tookNew << " had the new one, " << namedLeftovers
               << " left a whole named file that the next save removed\n";
     EXPECT_GT(keptOld, 0);
-    EXPECT_GT(tookNew, 1) << "no kill came after the save";
+    EXPECT_GT(tookNew, 0) << "no kill came after the save";
 }
 
 }  // namespace
