@@ -31,7 +31,7 @@ constexpr const char* kNoMemory = "not enough memory";
 struct JpegErrors {
     jpeg_error_mgr base;
     std::jmp_buf jump;
-    // The library's last error (or the warning that ended the data), kept for the message.
+    // The library's last error, or the warning that told damage, kept for the message.
     char message[JMSG_LENGTH_MAX] = {};
 };
 

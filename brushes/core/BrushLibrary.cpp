@@ -105,13 +105,13 @@ BrushLoadResult BrushLibrary::LoadCustomBrushes(Prompter& prompter) {
 }
 
 bool BrushLibrary::SaveCustomBrushes(Prompter& prompter) const {
-    // The new content replaces the old file only once complete, so that a failed or interrupted
-    // save never leaves the library truncated.
     if (m_fileKept) {
         prompter.TellAboutFile(kCantSaveMessage,
                                FileProblem{customBrushFileName, "the file could not be read"});
         return false;
     }
+    // The new content replaces the old file only once complete, so that a failed or interrupted
+    // save never leaves the library truncated.
     const std::vector<std::uint8_t> bytes = WriteCustomBrushes();
     std::string reason;
     if (!AtomicFile::WriteWhole(customBrushFileName, bytes.data(), bytes.size(), reason)) {
