@@ -2,6 +2,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -479,6 +480,30 @@ INSTANTIATE_TEST_SUITE_P(
                            std::filesystem::create_symlink("pipe", dir.File("customBrush.vel"));
                        }}),
     CaseName());
+
+// A library that was a link to a device had the device replaced by a regular file. The device
+// here is a null device made in the test's folder, so that nothing of the system is at stake.
+TEST_F(LibraryFile, ALinkToADeviceIsNeitherReadNorReplaced) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "only root can make a device";
+    }
+    const std::string device = m_dir.File("null");
+    ASSERT_EQ(::mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);
+    std::filesystem::create_symlink("null", m_path);
+    EXPECT_EQ(Load(), BrushLoadResult::Kept);
+    FillSlot(m_library.GetCustomBrush(0), SampleSlot(0));
+    EXPECT_FALSE(m_library.SaveCustomBrushes(m_prompter));
+    EXPECT_EQ(m_prompter.Texts(), (std::vector<std::string>{kCantSave, kCantSave}));
+    // A library that never read the link refuses it at saving all the same.
+    BrushLibrary other;
+    other.SetCustomBrushFileName(m_path);
+    ScriptedPrompter otherPrompter;
+    EXPECT_FALSE(other.SaveCustomBrushes(otherPrompter));
+    EXPECT_EQ(otherPrompter.Texts(), std::vector<std::string>{kCantSave});
+    EXPECT_TRUE(std::filesystem::is_symlink(m_path));
+    EXPECT_TRUE(std::filesystem::is_character_file(device));
+    EXPECT_EQ(m_dir.Entries(), (std::vector<std::string>{"customBrush.vel", "null"}));
+}
 
 TEST_F(LibraryFile, WriteFailingMidwayKeepsTheOldFileAndLeavesNoTemporaryFile) {
     const std::vector<std::uint8_t> old = CanonicalFile(SampleSlots()).Data();
