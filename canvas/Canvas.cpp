@@ -158,6 +158,13 @@ bool Canvas::SavePage(const std::string& path, SaveFormat format) const {
     return FlatExporter::Save(*this, path, format);
 }
 
+bool Canvas::StagePage(AtomicFile& file, const std::string& path, SaveFormat format) const {
+    if (format == SaveFormat::Layered) {
+        return PageFileWriter::Stage(*this, file, path);
+    }
+    return FlatExporter::Stage(*this, file, path, format);
+}
+
 bool Canvas::GrowPage(unsigned dw, unsigned dh) {
     // A stroke under way becomes its undo step first: its pixels keep their place in the larger
     // picture, and its snapshot is of the old size.

@@ -15,6 +15,7 @@
 
 namespace tv {
 
+class AtomicFile;
 class Prompter;
 
 // One page: its size, the stack of layers with a drawing context per picture and per label, the
@@ -81,6 +82,9 @@ public:
     // after a failed load the page has one empty layer. SavePage tells why it failed.
     bool LoadPage(const std::string& path);
     bool SavePage(const std::string& path, SaveFormat format) const;
+    // The save without its last step: the page is written into the atomic file, which replaces
+    // the file at the path only when the caller commits it.
+    bool StagePage(AtomicFile& file, const std::string& path, SaveFormat format) const;
 
     // Enlarges the page and every layer picture to the right and downwards, the old pixels at
     // the top-left. When the larger pictures cannot all be had, nothing changes and the failure

@@ -7,6 +7,7 @@
 
 namespace tv {
 
+class AtomicFile;
 class Canvas;
 class Surface;
 
@@ -17,6 +18,10 @@ public:
     // Tells "Unable to save file." when the format is not a flat one or the picture cannot be
     // made or written; a file already at the path is then left as it was.
     static bool Save(const Canvas& canvas, const std::string& path, SaveFormat format);
+    // Writes the picture into an atomic file begun here for the path, which the caller commits;
+    // tells the same failures as Save before its commit.
+    static bool Stage(const Canvas& canvas, AtomicFile& file, const std::string& path,
+                      SaveFormat format);
     // The composed picture (straight, opaque); nullptr when memory runs out.
     static std::unique_ptr<Surface> Flatten(const Canvas& canvas);
 };

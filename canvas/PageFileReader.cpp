@@ -1,6 +1,7 @@
 #include "canvas/PageFileReader.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "canvas/Canvas.h"
@@ -31,8 +32,7 @@ bool PageFileReader::Load(Canvas& canvas, const std::string& path) {
     // A page always keeps a layer to paint on and to save. When the open failed, the page takes
     // back the size it had before: the file gave nothing worth its size, the document still
     // shows the old one, and the machine held a page of that size a moment ago. A file that
-    // opened without any layer (a layer count of 0) keeps its own size unless no layer of that
-    // size can be had.
+    // opened without any layer keeps its own size unless no layer of that size can be had.
     if (loaded && canvas.AddLayer()) {
         return true;
     }
@@ -98,7 +98,10 @@ bool PageFileReader::LoadTiff(Canvas& canvas, const InputFile& file) {
     }
     canvas.SetPageWidth(static_cast<unsigned>(reader.GetPageWidth()));
     canvas.SetPageHeight(static_cast<unsigned>(reader.GetPageHeight()));
-    if (const auto count = reader.GetLayerCount()) {
+    // A count below one on a file with pages cannot be what wrote them: loading no layer would
+    // leave an empty page that a Save then writes over the file's pages.
+    const std::optional<std::int32_t> count = reader.GetLayerCount();
+    if (count && *count >= 1) {
         return LoadLayers(canvas, reader, file.Path(), *count);
     }
     Tell(canvas, Failure::NoLayerCount, file.Path(), "");
@@ -110,9 +113,6 @@ bool PageFileReader::LoadTiff(Canvas& canvas, const InputFile& file) {
 // failure of a later picture, as if every layer had been read with its label.
 bool PageFileReader::LoadLayers(Canvas& canvas, TiffPageReader& reader, const std::string& path,
                                 std::int64_t count) {
-    if (count <= 0) {
-        return true;
-    }
     bool result = true;
     bool picturesEnded = false;
     bool pictureFailed = false;

@@ -13,9 +13,9 @@ class TiffPageReader;
 
 // Loads a file into a canvas that the caller has reset. The format is found from the file's
 // content: JPEG, BMP and PNG become one layer; a TIFF with the layer count tag gives that many
-// layers with their labels, one without it a layer per page. Every message names what went
-// wrong, with the file's path and the reason the reader gave; the layers read before it stay.
-// Whatever happens, the page ends with at least one layer.
+// layers with their labels, one without it (or with a count below one) a layer per page. Every
+// message names what went wrong, with the file's path and the reason the reader gave; the layers
+// read before it stay. Whatever happens, the page ends with at least one layer.
 class PageFileReader {
 public:
     static bool Load(Canvas& canvas, const std::string& path);

@@ -4,11 +4,24 @@
 
 #include "canvas/Canvas.h"
 #include "canvas/Prompter.h"
+#include "pagefile/AtomicFile.h"
 #include "pagefile/LayeredFileWriter.h"
 
 namespace tv {
 
 bool PageFileWriter::Save(const Canvas& canvas, const std::string& path) {
+    AtomicFile file;
+    if (!Stage(canvas, file, path)) {
+        return false;
+    }
+    if (!file.Commit()) {
+        canvas.GetPrompter().TellFailure(Failure::UnableToSave, FileProblem{path, file.Reason()});
+        return false;
+    }
+    return true;
+}
+
+bool PageFileWriter::Stage(const Canvas& canvas, AtomicFile& file, const std::string& path) {
     std::vector<const Surface*> pictures;
     std::vector<const Surface*> labels;
     for (int i = 0; i < static_cast<int>(canvas.GetLayerCount()); ++i) {
@@ -17,7 +30,7 @@ bool PageFileWriter::Save(const Canvas& canvas, const std::string& path) {
     }
     std::string reason;
     if (const std::optional<Failure> failure =
-            LayeredFileWriter::Save(path, pictures, labels, reason)) {
+            LayeredFileWriter::Stage(file, path, pictures, labels, reason)) {
         canvas.GetPrompter().TellFailure(*failure, FileProblem{path, reason});
         return false;
     }

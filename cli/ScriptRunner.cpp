@@ -1,11 +1,5 @@
 #include "cli/ScriptRunner.h"
 
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-
 #include "cli/OutputFile.h"
 #include "cli/PamWriter.h"
 #include "document/DocumentSettings.h"
@@ -43,31 +37,23 @@ bool ScriptRunner::Run(const StrokeScript& script) {
     return true;
 }
 
-void ScriptRunner::DiscardPendingFiles() {
-    for (const PendingFile& file : m_pending) {
-        if (!file.stagedPath.empty()) {
-            ::unlink(file.stagedPath.c_str());
-        }
-    }
-    m_pending.clear();
-}
+void ScriptRunner::DiscardPendingFiles() { m_pending.clear(); }
 
 bool ScriptRunner::WritePendingFiles(std::string* error) {
     for (PendingFile& file : m_pending) {
         std::string reason;
         bool written = false;
-        if (file.stagedPath.empty()) {
+        if (!file.staged) {
             written = OutputFile::Write(file.path, file.bytes, &reason);
         } else {
-            written = std::rename(file.stagedPath.c_str(), file.path.c_str()) == 0;
-            reason = written ? "" : std::strerror(errno);
+            written = file.staged->Commit();
+            reason = file.staged->Reason();
         }
         if (!written) {
             *error = "cannot write " + file.path + ": " + reason;
             DiscardPendingFiles();
             return false;
         }
-        file.stagedPath.clear();
     }
     m_pending.clear();
     return true;
@@ -111,20 +97,16 @@ bool ScriptRunner::OpenPage(const ScriptLine& line) {
 
 // Writes at once, in the format Save As picks for the name's extension: a TIFF name gets the
 // layered file, any other the page flattened.
-// The page is saved at once, as it is at this line, under a hidden name beside the target;
-// the name is the target's only once the whole script has run.
+// The page is written at once, as it is at this line, into an atomic file beside the target;
+// it replaces the target only once the whole script has run.
 bool ScriptRunner::SavePage(const ScriptLine& line) {
     const SaveFormat format = SaveFormatForExtension(FileExtension(line.path));
-    const auto slash = line.path.rfind('/');
-    const std::string directory = slash == std::string::npos ? "" : line.path.substr(0, slash + 1);
-    const std::string name = slash == std::string::npos ? line.path : line.path.substr(slash + 1);
-    const std::string staged = directory + "." + name.substr(0, 200) + ".staged-" +
-                               std::to_string(::getpid()) + "-" + std::to_string(++m_stagedCount);
-    if (!m_canvas->SavePage(staged, format)) {
+    auto staged = std::make_unique<AtomicFile>();
+    if (!m_canvas->StagePage(*staged, line.path, format)) {
         m_engineFailed = true;
         return Fail(line, "cannot save " + line.path);
     }
-    m_pending.push_back(PendingFile{line.path, "", staged});
+    m_pending.push_back(PendingFile{line.path, "", std::move(staged)});
     return true;
 }
 
@@ -200,7 +182,7 @@ bool ScriptRunner::RunLine(const ScriptLine& line) {
     } else if (command == "save") {
         return SavePage(line);
     } else if (command == "save-pam") {
-        m_pending.push_back(PendingFile{line.path, PamWriter::EncodePage(*m_canvas), ""});
+        m_pending.push_back(PendingFile{line.path, PamWriter::EncodePage(*m_canvas), nullptr});
     }
     return true;
 }

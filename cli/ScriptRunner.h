@@ -6,25 +6,26 @@
 
 #include "canvas/Canvas.h"
 #include "cli/StrokeScript.h"
+#include "pagefile/AtomicFile.h"
 
 namespace tv {
 
 class Prompter;
 
 // A file the script asked for, held back until the whole script has run, so that a failing
-// line leaves nothing written: either its bytes, or a page file already saved under a hidden
-// name beside the target, to be renamed over it.
+// line leaves nothing written: either its bytes, or a page file already written into an atomic
+// file beside the target, to be committed over it.
 struct PendingFile {
     std::string path;
     std::string bytes;
-    std::string stagedPath;
+    std::unique_ptr<AtomicFile> staged;
 };
 
 // Runs a parsed stroke script on a page of its own.
 class ScriptRunner {
 public:
     explicit ScriptRunner(Prompter& prompter);
-    // Removes staged page files that were never written out.
+    // Staged page files that were never written out go with the runner.
     ~ScriptRunner();
     ScriptRunner(const ScriptRunner&) = delete;
     ScriptRunner& operator=(const ScriptRunner&) = delete;
@@ -55,7 +56,6 @@ private:
     std::vector<PendingFile> m_pending;
     std::string m_error;
     bool m_engineFailed = false;
-    int m_stagedCount = 0;
 };
 
 }  // namespace tv

@@ -1,13 +1,11 @@
 #include "document/CvellDoc.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <fstream>
-#include <system_error>
 
 #include "canvas/Prompter.h"
 #include "document/FileChooser.h"
 #include "document/FileDialogs.h"
+#include "pagefile/InputFile.h"
 
 namespace tv {
 
@@ -137,13 +135,12 @@ bool CvellDoc::RecoverPage(const std::string& path) {
     return true;
 }
 
+// The same bounded open as the load's: a named pipe or a device would otherwise block the
+// program until some writer came, and is no document either.
 bool CvellDoc::CanReadFile(const std::string& path) {
-    errno = 0;
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        // The stream keeps no reason of its own; errno is that of the open that failed.
-        const std::string reason = errno != 0 ? std::generic_category().message(errno) : "";
-        m_prompter.TellFailure(Failure::OpenDocument, FileProblem{path, reason});
+    InputFile file;
+    if (!file.Open(path)) {
+        m_prompter.TellFailure(Failure::OpenDocument, FileProblem{path, file.Reason()});
         return false;
     }
     return true;

@@ -25,6 +25,12 @@ struct FileLimits {
     // Most scans of a progressive JPEG; each scan makes the decoder pass over the whole image.
     // This program writes baseline files, one scan each.
     static constexpr int kMaxJpegScans = 1000;
+    // Most scans times pixels of a JPEG, a bound on the decoder's work: about two seconds of it.
+    // A file of a few hundred kilobytes with a thousand scans over a large picture asks for a
+    // minute. The scans that ordinary encoders write (ten at most) are always allowed, so that
+    // the largest pictures still load; their work grows with the picture itself.
+    static constexpr std::uint64_t kMaxJpegScanPixels = std::uint64_t{4} * 1000 * 1000 * 1000;
+    static constexpr std::uint64_t kUsualJpegScans = 10;
     // Most memory the JPEG decoder may use for one image besides the picture itself. A baseline
     // file needs a few rows; only progressive files need more.
     static constexpr long kMaxJpegMemory = 1536L << 20;

@@ -29,25 +29,37 @@ Encoder EncoderFor(SaveFormat format) {
 
 }  // namespace
 
-// The encoder's reason goes first: when it failed, the stream's own error follows from it.
 bool FlatFileWriter::Save(const Surface& image, const std::string& path, SaveFormat format,
                           std::string& reason) {
+    AtomicFile file;
+    if (!Stage(file, image, path, format, reason)) {
+        return false;
+    }
+    if (!file.Commit()) {
+        reason = file.Reason();
+        return false;
+    }
+    return true;
+}
+
+// The encoder's reason goes first: when it failed, the stream's own error follows from it.
+bool FlatFileWriter::Stage(AtomicFile& file, const Surface& image, const std::string& path,
+                           SaveFormat format, std::string& reason) {
     const Encoder encode = EncoderFor(format);
     if (!encode) {
         return false;
     }
-    AtomicFile file;
     std::FILE* stream = file.Begin(path) ? file.OpenStream() : nullptr;
     if (!stream) {
         reason = file.Reason();
         return false;
     }
     const bool encoded = encode(image, stream, reason);
-    const bool saved = file.CloseStream(stream) && encoded && file.Commit();
-    if (encoded && !saved) {
+    const bool closed = file.CloseStream(stream);
+    if (encoded && !closed) {
         reason = file.Reason();
     }
-    return saved;
+    return encoded && closed;
 }
 
 }  // namespace tv

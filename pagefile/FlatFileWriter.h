@@ -6,6 +6,7 @@
 
 namespace tv {
 
+class AtomicFile;
 class Surface;
 
 // One straight, opaque picture in a flat format, through the atomic file.
@@ -16,6 +17,9 @@ public:
     // encoder said.
     static bool Save(const Surface& image, const std::string& path, SaveFormat format,
                      std::string& reason);
+    // The same picture written into an atomic file begun here, which the caller commits.
+    static bool Stage(AtomicFile& file, const Surface& image, const std::string& path,
+                      SaveFormat format, std::string& reason);
 };
 
 }  // namespace tv

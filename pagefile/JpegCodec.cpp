@@ -9,7 +9,9 @@
 
 #include <jerror.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <string>
 #include <system_error>
 
@@ -29,8 +31,7 @@ constexpr const char* kNoMemory = "not enough memory";
 struct JpegErrors {
     jpeg_error_mgr base;
     std::jmp_buf jump;
-    bool endedEarly = false;
-    // The library's last error (or the warning that ended the data), kept for the message.
+    // The library's last error, or the warning that told damage, kept for the message.
     char message[JMSG_LENGTH_MAX] = {};
 };
 
@@ -43,23 +44,59 @@ void OnJpegError(j_common_ptr info) {
     std::longjmp(reinterpret_cast<JpegErrors*>(info->err)->jump, 1);
 }
 
-// Warnings are not printed; the one that says the data ran out makes the image a failure, as
-// libjpeg would otherwise fill the missing part with grey.
+// The warnings that say part of the picture is missing or wrong. libjpeg goes on after them and
+// fills what it could not decode with grey, so the picture would look whole.
+bool IsDamage(int code) {
+    switch (code) {
+        case JWRN_JPEG_EOF:
+        case JWRN_HIT_MARKER:
+        case JWRN_HUFF_BAD_CODE:
+        case JWRN_ARITH_BAD_CODE:
+        case JWRN_MUST_RESYNC:
+        case JWRN_BOGUS_PROGRESSION:
+        case JWRN_NOT_SEQUENTIAL:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Warnings are not printed; one that tells damage ends the decoding as an error would.
 void OnJpegMessage(j_common_ptr info, int level) {
-    if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF) {
-        reinterpret_cast<JpegErrors*>(info->err)->endedEarly = true;
-        KeepMessage(info);
+    if (level < 0 && IsDamage(info->err->msg_code)) {
+        OnJpegError(info);
     }
 }
 
 void OnJpegOutput(j_common_ptr) {}
 
-// A progressive file may hold thousands of scans, each a pass over the whole image.
+void Refuse(j_common_ptr info, const char* reason) {
+    auto* errors = reinterpret_cast<JpegErrors*>(info->err);
+    std::snprintf(errors->message, sizeof errors->message, "%s", reason);
+    std::longjmp(errors->jump, 1);
+}
+
+// Each scan of a progressive file is a pass over the whole picture, so the work of a file grows
+// with its scans times its pixels; a small file can ask for minutes of it.
+struct ScanBudget {
+    jpeg_progress_mgr base{};
+    std::uint64_t maxScanPixels = 0;
+};
+
 void OnJpegProgress(j_common_ptr info) {
-    if (info->is_decompressor &&
-        reinterpret_cast<j_decompress_ptr>(info)->input_scan_number > FileLimits::kMaxJpegScans) {
-        info->err->msg_code = JERR_BAD_PROGRESSION;
-        info->err->error_exit(info);
+    if (!info->is_decompressor) {
+        return;
+    }
+    const auto* decompress = reinterpret_cast<j_decompress_ptr>(info);
+    const auto scans = static_cast<std::uint64_t>(std::max(decompress->input_scan_number, 0));
+    const std::uint64_t pixels =
+        std::uint64_t{decompress->image_width} * std::uint64_t{decompress->image_height};
+    if (scans > static_cast<std::uint64_t>(FileLimits::kMaxJpegScans)) {
+        Refuse(info, JpegCodec::kTooManyScans);
+    }
+    const std::uint64_t budget = reinterpret_cast<const ScanBudget*>(info->progress)->maxScanPixels;
+    if (scans > FileLimits::kUsualJpegScans && scans * pixels > budget) {
+        Refuse(info, JpegCodec::kTooMuchWork);
     }
 }
 
@@ -73,7 +110,7 @@ void SetUpErrors(JpegErrors* errors) {
 struct ReadJob {
     jpeg_decompress_struct info{};
     JpegErrors errors;
-    jpeg_progress_mgr progress{};
+    ScanBudget budget;
     std::FILE* stream = nullptr;
     bool created = false;
 };
@@ -94,8 +131,8 @@ bool ReadHeader(ReadJob* job) {
     jpeg_create_decompress(&job->info);
     job->created = true;
     job->info.mem->max_memory_to_use = FileLimits::kMaxJpegMemory;
-    job->progress.progress_monitor = OnJpegProgress;
-    job->info.progress = &job->progress;
+    job->budget.base.progress_monitor = OnJpegProgress;
+    job->info.progress = &job->budget.base;
     jpeg_stdio_src(&job->info, job->stream);
     jpeg_read_header(&job->info, TRUE);
     job->info.out_color_space = IsCmyk(job->info.jpeg_color_space) ? JCS_CMYK : JCS_EXT_BGRA;
@@ -144,7 +181,7 @@ bool ReadRows(ReadJob* job, Surface* image) {
         }
     }
     jpeg_finish_decompress(&job->info);
-    return !job->errors.endedEarly;
+    return true;
 }
 
 bool WriteRows(WriteJob* job, const Surface* image) {
@@ -175,10 +212,12 @@ bool WriteRows(WriteJob* job, const Surface* image) {
 
 }  // namespace
 
-std::unique_ptr<Surface> JpegCodec::Decode(const InputFile& file, std::string& reason) {
+std::unique_ptr<Surface> JpegCodec::Decode(const InputFile& file, std::string& reason,
+                                           std::uint64_t maxScanPixels) {
     ReadJob job;
     SetUpErrors(&job.errors);
     job.info.err = &job.errors.base;
+    job.budget.maxScanPixels = maxScanPixels;
     job.stream = file.OpenStream();
     if (!job.stream) {
         reason = std::generic_category().message(errno);

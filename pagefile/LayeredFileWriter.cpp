@@ -10,14 +10,7 @@ std::optional<Failure> LayeredFileWriter::Save(const std::string& path,
                                                const std::vector<const Surface*>& labels,
                                                std::string& reason) {
     AtomicFile file;
-    if (pictures.empty()) {
-        return Failure::UnableToSave;
-    }
-    if (!file.Begin(path)) {
-        reason = file.Reason();
-        return Failure::UnableToSave;
-    }
-    if (const std::optional<Failure> failure = Write(file.Descriptor(), pictures, labels, reason)) {
+    if (const std::optional<Failure> failure = Stage(file, path, pictures, labels, reason)) {
         return failure;
     }
     if (!file.Commit()) {
@@ -25,6 +18,20 @@ std::optional<Failure> LayeredFileWriter::Save(const std::string& path,
         return Failure::UnableToSave;
     }
     return std::nullopt;
+}
+
+std::optional<Failure> LayeredFileWriter::Stage(AtomicFile& file, const std::string& path,
+                                                const std::vector<const Surface*>& pictures,
+                                                const std::vector<const Surface*>& labels,
+                                                std::string& reason) {
+    if (pictures.empty()) {
+        return Failure::UnableToSave;
+    }
+    if (!file.Begin(path)) {
+        reason = file.Reason();
+        return Failure::UnableToSave;
+    }
+    return Write(file.Descriptor(), pictures, labels, reason);
 }
 
 std::optional<Failure> LayeredFileWriter::Write(int fd, const std::vector<const Surface*>& pictures,

@@ -8,6 +8,7 @@
 
 namespace tv {
 
+class AtomicFile;
 class Surface;
 
 // The layered page file: a multi-page TIFF with the N layer pictures, front layer first, then
@@ -24,6 +25,12 @@ public:
                                        const std::vector<const Surface*>& pictures,
                                        const std::vector<const Surface*>& labels,
                                        std::string& reason);
+    // The same file written into an atomic file begun here, which the caller commits; the
+    // failures are those of Save before the commit.
+    static std::optional<Failure> Stage(AtomicFile& file, const std::string& path,
+                                        const std::vector<const Surface*>& pictures,
+                                        const std::vector<const Surface*>& labels,
+                                        std::string& reason);
 
 private:
     static std::optional<Failure> Write(int fd, const std::vector<const Surface*>& pictures,

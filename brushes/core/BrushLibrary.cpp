@@ -1,6 +1,9 @@
 #include "brushes/core/BrushLibrary.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 
 #include "brushes/core/BrushArchiveWriter.h"
@@ -14,9 +17,15 @@ namespace {
 
 enum class FileRead {
     Read,
-    NotOpenable,  // missing, unreadable, or not a regular file
-    Failed,       // opened, but the system reported an error while reading
+    Missing,     // nothing at the path
+    Unreadable,  // there, but not to be opened for reading, or not a regular file
+    Failed,      // opened, but the system reported an error while reading
 };
+
+bool Exists(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 || errno != ENOENT;
+}
 
 // Reads at most limit bytes from the start of the file; reason says why it could not.
 FileRead ReadFileHead(const std::string& path, std::size_t limit, std::vector<std::uint8_t>& bytes,
@@ -24,7 +33,7 @@ FileRead ReadFileHead(const std::string& path, std::size_t limit, std::vector<st
     InputFile file;
     if (!file.Open(path)) {
         reason = file.Reason();
-        return FileRead::NotOpenable;
+        return Exists(path) ? FileRead::Unreadable : FileRead::Missing;
     }
     bytes.resize(static_cast<std::size_t>(std::min<std::uint64_t>(file.Size(), limit)));
     if (!file.ReadAt(0, bytes.data(), bytes.size())) {
@@ -74,8 +83,14 @@ BrushLoadResult BrushLibrary::LoadCustomBrushes(Prompter& prompter) {
     std::vector<std::uint8_t> bytes;
     std::string reason;
     const FileRead read = ReadFileHead(customBrushFileName, kMaxFileBytes, bytes, reason);
-    if (read == FileRead::NotOpenable) {
+    if (read == FileRead::Missing) {
         return RecreateFile(prompter, BrushLoadResult::Created);
+    }
+    if (read == FileRead::Unreadable) {
+        FreeAllCustomBrushes();
+        m_fileKept = true;
+        prompter.TellAboutFile(kCantSaveMessage, FileProblem{customBrushFileName, reason});
+        return BrushLoadResult::Kept;
     }
     // A read error is reported like damaged data, so that losing the slots is never silent.
     const bool damaged = read == FileRead::Read && ReadCustomBrushes(bytes) != ArchiveError::None;
@@ -90,6 +105,11 @@ BrushLoadResult BrushLibrary::LoadCustomBrushes(Prompter& prompter) {
 }
 
 bool BrushLibrary::SaveCustomBrushes(Prompter& prompter) const {
+    if (m_fileKept) {
+        prompter.TellAboutFile(kCantSaveMessage,
+                               FileProblem{customBrushFileName, "the file could not be read"});
+        return false;
+    }
     // The new content replaces the old file only once complete, so that a failed or interrupted
     // save never leaves the library truncated.
     const std::vector<std::uint8_t> bytes = WriteCustomBrushes();

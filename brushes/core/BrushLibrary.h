@@ -21,6 +21,7 @@ enum class BrushLoadResult {
     Loaded,     // ten records were read
     Created,    // there was no readable file; ten free slots were written
     Rewritten,  // the file was corrupt; the user was told and the slots were written free
+    Kept,       // the file is there but cannot be read; the user was told, and it is not written
 };
 
 // The seventeen built-in brushes, the ten custom slots, and the file the custom slots live in
@@ -41,11 +42,14 @@ public:
     void CreateBuiltinBrushes();
 
     // Reads the ten custom slots from the file; a missing file is created with ten free slots,
-    // and a corrupt one is reported and rewritten the same way. The file name becomes absolute.
-    // When the file cannot be written, the user is told that the brushes cannot be saved.
+    // and a corrupt one is reported and rewritten the same way. A file that is there but cannot
+    // be read (its permissions, another user's, not a regular file) may hold brushes: the user
+    // is told that the brushes cannot be saved, and no save of this library replaces it. The
+    // file name becomes absolute. When the file cannot be written, the user is told that the
+    // brushes cannot be saved.
     BrushLoadResult LoadCustomBrushes(Prompter& prompter);
-    // Writes the ten custom slots; tells the user and returns false when that fails, in which case
-    // the file stays as it was.
+    // Writes the ten custom slots; tells the user and returns false when that fails or the file
+    // was kept at loading, in which case the file stays as it was.
     bool SaveCustomBrushes(Prompter& prompter) const;
 
     // Reads slots 0 to 9 in turn from an archive and stops at the first one that fails; the slots
@@ -66,6 +70,7 @@ private:
     BrushLoadResult RecreateFile(Prompter& prompter, BrushLoadResult result);
 
     std::string customBrushFileName;
+    bool m_fileKept = false;
     CvellBrush builtinBrushes[kBuiltinBrushCount];
     CvellBrush customBrushes[kCustomBrushCount];
 };

@@ -2,6 +2,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,6 +16,7 @@
 #include "support/CaseName.h"
 #include "support/FileBytes.h"
 #include "support/FileSizeLimit.h"
+#include "support/OrdinaryUser.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TempDir.h"
 
@@ -345,11 +347,77 @@ TEST_F(LibraryFile, EveryTruncationOfAGoodFileIsReported) {
 
 TEST_F(LibraryFile, DirectoryInPlaceOfTheFileCannotBeReplaced) {
     std::filesystem::create_directory(m_path);
-    EXPECT_EQ(Load(), BrushLoadResult::Created);
+    EXPECT_EQ(Load(), BrushLoadResult::Kept);
     EXPECT_EQ(m_prompter.Texts(), std::vector<std::string>{kCantSave});
     ExpectSlots(m_library, FreeSlots());
     EXPECT_TRUE(std::filesystem::is_directory(m_path));
 }
+
+struct UnreadableCase {
+    const char* name;
+    // Only root can make a file that belongs to another user.
+    bool needsRoot;
+    void (*make)(const std::string& path);
+};
+
+void PrintTo(const UnreadableCase& c, std::ostream* os) { *os << c.name; }
+
+class UnreadableFile : public LibraryFile, public testing::WithParamInterface<UnreadableCase> {};
+
+// A library that is there but cannot be read was taken for a missing one and replaced by ten
+// free slots, losing the user's brushes. It is reported, and neither the load nor the save at
+// exit writes it.
+TEST_P(UnreadableFile, IsReportedAndNeverReplaced) {
+    if (GetParam().needsRoot && ::geteuid() != 0) {
+        GTEST_SKIP() << "only root can give the file to another user";
+    }
+    GetParam().make(m_path);
+    OrdinaryUser::OpenDirectory(m_dir.Path().string());
+    struct stat before {};
+    ASSERT_EQ(::lstat(m_path.c_str(), &before), 0);
+    const std::string failure = OrdinaryUser::Run([this] {
+        FillSlot(m_library.GetCustomBrush(3), SampleSlot(3));
+        if (Load() != BrushLoadResult::Kept) {
+            return std::string("the load did not keep the file");
+        }
+        if (m_prompter.Texts() != std::vector<std::string>{kCantSave}) {
+            return std::string("the load did not say the brushes cannot be saved");
+        }
+        if (m_library.GetCustomBrush(3).GetKind() != EmptySlot) {
+            return std::string("the slots are not free");
+        }
+        FillSlot(m_library.GetCustomBrush(3), SampleSlot(3));
+        if (m_library.SaveCustomBrushes(m_prompter)) {
+            return std::string("the save at exit wrote the file");
+        }
+        return std::string();
+    });
+    EXPECT_EQ(failure, "");
+    struct stat after {};
+    ASSERT_EQ(::lstat(m_path.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "the file was replaced";
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    if (S_ISREG(after.st_mode)) {
+        EXPECT_EQ(ReadBytes(m_path), CanonicalFile(SampleSlots()).Data());
+    }
+    EXPECT_EQ(m_dir.Entries(), std::vector<std::string>{"customBrush.vel"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, UnreadableFile,
+    testing::Values(UnreadableCase{"mode_0000", false,
+                                   [](const std::string& path) {
+                                       WriteBytes(path, CanonicalFile(SampleSlots()).Data());
+                                       ::chmod(path.c_str(), 0);
+                                   }},
+                    UnreadableCase{"another_users_file", true,
+                                   [](const std::string& path) {
+                                       WriteBytes(path, CanonicalFile(SampleSlots()).Data());
+                                       ::chmod(path.c_str(), 0600);
+                                   }},
+                    UnreadableCase{"named_pipe", false,
+                                   [](const std::string& path) { ::mkfifo(path.c_str(), 0666); }}),
+    CaseName());
 
 TEST(LoadIntoMissingDirectory, FreesTheSlotsAndSaysTheyCannotBeSaved) {
     TempDir dir;
@@ -375,29 +443,67 @@ TEST_P(UnwritableLocation, SaveSaysSoAndWritesNothing) {
     TempDir dir;
     GetParam().prepare(dir);
     const std::vector<std::string> before = dir.Entries();
+    const std::string path = dir.File(GetParam().relativePath);
+    const auto kindBefore = std::filesystem::symlink_status(path).type();
     BrushLibrary library;
-    library.SetCustomBrushFileName(dir.File(GetParam().relativePath));
+    library.SetCustomBrushFileName(path);
     ScriptedPrompter prompter;
     EXPECT_FALSE(library.SaveCustomBrushes(prompter));
     EXPECT_EQ(prompter.Texts(), std::vector<std::string>{kCantSave});
     EXPECT_EQ(dir.Entries(), before);
+    EXPECT_EQ(std::filesystem::symlink_status(path).type(), kindBefore);
+    EXPECT_EQ(std::filesystem::status(dir.File("pipe")).type(),
+              std::filesystem::exists(dir.File("pipe")) ? std::filesystem::file_type::fifo
+                                                        : std::filesystem::file_type::not_found);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Places, UnwritableLocation,
-    testing::Values(UnwritableCase{"missing_directory", "no-such-dir/customBrush.vel",
-                                   [](const TempDir&) {}},
-                    UnwritableCase{"parent_is_a_file", "plain/customBrush.vel",
-                                   [](const TempDir& dir) {
-                                       WriteBytes(dir.File("plain"), {1, 2, 3});
-                                   }},
-                    UnwritableCase{"target_is_a_directory", "customBrush.vel",
-                                   [](const TempDir& dir) {
-                                       std::filesystem::create_directory(
-                                           dir.File("customBrush.vel"));
-                                       WriteBytes(dir.File("customBrush.vel/inside"), {1});
-                                   }}),
+    testing::Values(
+        UnwritableCase{"missing_directory", "no-such-dir/customBrush.vel", [](const TempDir&) {}},
+        UnwritableCase{"parent_is_a_file", "plain/customBrush.vel",
+                       [](const TempDir& dir) {
+                           WriteBytes(dir.File("plain"), {1, 2, 3});
+                       }},
+        UnwritableCase{"target_is_a_directory", "customBrush.vel",
+                       [](const TempDir& dir) {
+                           std::filesystem::create_directory(dir.File("customBrush.vel"));
+                           WriteBytes(dir.File("customBrush.vel/inside"), {1});
+                       }},
+        // A special file in the library's place was once replaced by a regular one.
+        UnwritableCase{
+            "target_is_a_named_pipe", "customBrush.vel",
+            [](const TempDir& dir) { ::mkfifo(dir.File("customBrush.vel").c_str(), 0666); }},
+        UnwritableCase{"target_links_to_a_named_pipe", "customBrush.vel",
+                       [](const TempDir& dir) {
+                           ::mkfifo(dir.File("pipe").c_str(), 0666);
+                           std::filesystem::create_symlink("pipe", dir.File("customBrush.vel"));
+                       }}),
     CaseName());
+
+// A library that was a link to a device had the device replaced by a regular file. The device
+// here is a null device made in the test's folder, so that nothing of the system is at stake.
+TEST_F(LibraryFile, ALinkToADeviceIsNeitherReadNorReplaced) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "only root can make a device";
+    }
+    const std::string device = m_dir.File("null");
+    ASSERT_EQ(::mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);
+    std::filesystem::create_symlink("null", m_path);
+    EXPECT_EQ(Load(), BrushLoadResult::Kept);
+    FillSlot(m_library.GetCustomBrush(0), SampleSlot(0));
+    EXPECT_FALSE(m_library.SaveCustomBrushes(m_prompter));
+    EXPECT_EQ(m_prompter.Texts(), (std::vector<std::string>{kCantSave, kCantSave}));
+    // A library that never read the link refuses it at saving all the same.
+    BrushLibrary other;
+    other.SetCustomBrushFileName(m_path);
+    ScriptedPrompter otherPrompter;
+    EXPECT_FALSE(other.SaveCustomBrushes(otherPrompter));
+    EXPECT_EQ(otherPrompter.Texts(), std::vector<std::string>{kCantSave});
+    EXPECT_TRUE(std::filesystem::is_symlink(m_path));
+    EXPECT_TRUE(std::filesystem::is_character_file(device));
+    EXPECT_EQ(m_dir.Entries(), (std::vector<std::string>{"customBrush.vel", "null"}));
+}
 
 TEST_F(LibraryFile, WriteFailingMidwayKeepsTheOldFileAndLeavesNoTemporaryFile) {
     const std::vector<std::uint8_t> old = CanonicalFile(SampleSlots()).Data();

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include "canvas/Canvas.h"
 #include "raster/Surface.h"
 #include "support/FileBytes.h"
+#include "support/OrdinaryUser.h"
 #include "support/PamImage.h"
 #include "support/ScriptedPrompter.h"
 
@@ -39,10 +41,12 @@ protected:
         return path.string();
     }
 
-    RunResult Replay(const std::string& scriptPath) {
+    RunResult Replay(const std::string& scriptPath) { return Tool("replay '" + scriptPath + "'"); }
+
+    RunResult Tool(const std::string& arguments) {
         const fs::path errors = directory / "stderr.txt";
-        const std::string command = "cd '" + directory.string() + "' && '" + TV_BATCH_TOOL +
-                                    "' replay '" + scriptPath + "' 2>'" + errors.string() + "'";
+        const std::string command = "cd '" + directory.string() + "' && '" + TV_BATCH_TOOL + "' " +
+                                    arguments + " 2>'" + errors.string() + "'";
         const int status = std::system(command.c_str());
         RunResult result;
         result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -179,6 +183,77 @@ TEST_F(ReplayCommandTest, UnwritableOutputFailsAndLeavesNoTemporaryFile) {
     }
     EXPECT_EQ(entries, 0u);
 }
+
+// The two ways the tool saves a page: a script's save, and convert.
+struct SaveCommand {
+    const char* name;
+    bool convert;
+};
+
+void PrintTo(const SaveCommand& c, std::ostream* os) { *os << c.name; }
+
+class ToolSaveTest : public ReplayCommandTest, public ::testing::WithParamInterface<SaveCommand> {
+protected:
+    RunResult SavePageTo(const std::string& output) {
+        if (!GetParam().convert) {
+            return Replay(WriteScript("page 8 8\nsave " + output + "\n"));
+        }
+        const RunResult made = Replay(WriteScript("page 8 8\nsave in.tif\n"));
+        return made.exitCode != 0 ? made : Tool("convert in.tif '" + output + "'");
+    }
+};
+
+bool IsTiff(const std::vector<std::uint8_t>& bytes) {
+    return bytes.size() > 4 && bytes[0] == 'I' && bytes[1] == 'I' && bytes[2] == 42;
+}
+
+// A script's save once renamed its page over the link, leaving the file it named as it was,
+// while convert wrote through the link; both now write the file and keep the link.
+TEST_P(ToolSaveTest, SaveThroughALinkWritesTheFileItNamesAndKeepsTheLink) {
+    const std::string real = (directory / "real.tif").string();
+    WriteBytes(real, {'o', 'l', 'd'});
+    ASSERT_EQ(::symlink("real.tif", (directory / "link.tif").c_str()), 0);
+    const RunResult result = SavePageTo("link.tif");
+    ASSERT_EQ(result.exitCode, 0) << result.stderrText;
+    EXPECT_TRUE(fs::is_symlink(directory / "link.tif"));
+    EXPECT_TRUE(IsTiff(ReadBytes(real)));
+}
+
+// A read-only page file in a writable folder, or a named pipe, was replaced by a new regular file
+// with success reported. Both are refused with the save's message and stay as they were.
+TEST_P(ToolSaveTest, ATargetThatMayNotBeReplacedIsRefused) {
+    const std::string readOnly = (directory / "read-only.tif").string();
+    WriteBytes(readOnly, {'o', 'l', 'd'});
+    ASSERT_EQ(::chmod(readOnly.c_str(), 0444), 0);
+    const std::string pipe = (directory / "pipe.tif").string();
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0666), 0);
+    OrdinaryUser::OpenDirectory(directory.string());
+    for (const std::string& target : {readOnly, pipe}) {
+        struct stat before {};
+        ASSERT_EQ(::lstat(target.c_str(), &before), 0);
+        const std::string failure = OrdinaryUser::Run([&] {
+            const RunResult result = SavePageTo(target);
+            if (result.exitCode != 1) {
+                return "exit " + std::to_string(result.exitCode) + ": " + result.stderrText;
+            }
+            if (result.stderrText.find("Unable to save file.") == std::string::npos) {
+                return "no save failure told: " + result.stderrText;
+            }
+            return std::string();
+        });
+        EXPECT_EQ(failure, "") << target;
+        struct stat after {};
+        ASSERT_EQ(::lstat(target.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino) << target << " was replaced";
+        EXPECT_EQ(after.st_mode, before.st_mode) << target;
+    }
+    EXPECT_EQ(ReadBytes(readOnly), (std::vector<std::uint8_t>{'o', 'l', 'd'}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, ToolSaveTest,
+                         ::testing::Values(SaveCommand{"ScriptSave", false},
+                                           SaveCommand{"Convert", true}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace
 }  // namespace tv

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -392,18 +394,38 @@ TEST_F(OpenDocumentTest, OpenMakesTheFileCurrentTitledWithItsName) {
     EXPECT_EQ(page.Pixel(0, 21, 21), kRed);
 }
 
-TEST_F(OpenDocumentTest, AFileThatCannotBeReadLeavesThePageAsItWas) {
-    doc.OnNewDocument();
-    PaintMark(kRed, 1, 1);
-    prompter.QueueAnswer(false);
+// What cannot be opened as a file leaves the page as it was. A named pipe that nobody writes to
+// once made the open wait for ever; the alarm ends the test should it wait again.
+TEST_F(OpenDocumentTest, WhatCannotBeOpenedLeavesThePageAsItWas) {
+    const std::string pipe = dir.File("pipe.tif");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const struct {
+        const char* name;
+        std::string path;
+        const char* reason;
+    } cases[] = {
+        {"missing file", dir.File("absent.tif"), "No such file or directory"},
+        {"named pipe", pipe, "not a regular file"},
+        {"directory", dir.Path().string(), "Is a directory"},
+    };
+    for (const auto& c : cases) {
+        prompter.Forget();
+        doc.OnNewDocument();
+        PaintMark(kRed, 1, 1);
+        prompter.QueueAnswer(false);
 
-    EXPECT_EQ(doc.OpenDocumentFile(dir.File("absent.tif")), OpenResult::Failed);
+        ::alarm(10);
+        EXPECT_EQ(doc.OpenDocumentFile(c.path), OpenResult::Failed) << c.name;
+        ::alarm(0);
 
-    EXPECT_EQ(prompter.Texts(), std::vector<std::string>{"Failed to open document."});
-    EXPECT_EQ(doc.GetCanvas().GetLayerCount(), 1u);
-    EXPECT_EQ(doc.GetCanvas().GetLayer(0)->GetPicture()->GetPixel(2, 2), kRed);
-    EXPECT_TRUE(doc.IsModified());
-    EXPECT_EQ(doc.GetTitle(), "Untitled");
+        EXPECT_EQ(prompter.Texts(), std::vector<std::string>{"Failed to open document."}) << c.name;
+        ASSERT_EQ(prompter.FileProblems().size(), 1u) << c.name;
+        EXPECT_EQ(prompter.FileProblems()[0].reason, c.reason) << c.name;
+        EXPECT_EQ(doc.GetCanvas().GetLayerCount(), 1u) << c.name;
+        EXPECT_EQ(doc.GetCanvas().GetLayer(0)->GetPicture()->GetPixel(2, 2), kRed) << c.name;
+        EXPECT_TRUE(doc.IsModified()) << c.name;
+        EXPECT_EQ(doc.GetTitle(), "Untitled") << c.name;
+    }
 }
 
 // A failed load has replaced the page, so the file the document had must not be written with it:

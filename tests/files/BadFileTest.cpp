@@ -230,21 +230,21 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"ThousandsOfTags", ThousandsOfTags, false, kRefused, 1},
         BadCase{
             "HundredThousandPages", HundredThousandPages, false, {kNoCount, kAddFailed}, kCapacity},
-        BadCase{"TagNegative",
+        BadCase{"TagNegativeIsTakenAsNoTag",
                 [] { return WithTag(TiffBuilder::kSlong, 1, TiffBuilder::Le32(0xFFFFFFFBu)); },
                 true,
-                {},
-                1},
-        BadCase{"TagAboveSignedRange",
+                {kNoCount},
+                2},
+        BadCase{"TagAboveSignedRangeIsTakenAsNoTag",
                 [] { return WithTag(TiffBuilder::kLong, 1, TiffBuilder::Le32(0x80000000u)); },
                 true,
-                {},
-                1},
-        BadCase{"TagZero",
+                {kNoCount},
+                2},
+        BadCase{"TagZeroIsTakenAsNoTag",
                 [] { return WithTag(TiffBuilder::kLong, 1, TiffBuilder::Le32(0)); },
                 true,
-                {},
-                1},
+                {kNoCount},
+                2},
         BadCase{"TagHugeOverTwoPages",
                 [] { return WithTag(TiffBuilder::kLong, 1, TiffBuilder::Le32(2147483647u)); },
                 false,
@@ -357,6 +357,36 @@ TEST(BadFileTest, FailedOpenLeavesOneEmptyLayerThatSaves) {
         EXPECT_TRUE(reader.LoadPage(saved)) << c.name;
         EXPECT_EQ(reader.GetLayerCount(), 1u) << c.name;
         EXPECT_EQ(reader.GetPageWidth(), 64u) << c.name;
+    }
+}
+
+// A count of 0 once loaded no layer: the page came up empty and a Save wrote that over the file's
+// pages. Now every page is a layer, and saving the page back keeps every one of them.
+TEST(BadFileTest, CountBelowOneLoadsEveryPageSoThatASaveKeepsThem) {
+    TempDir dir;
+    for (const std::uint32_t count : {0u, 0xFFFFFFFFu}) {
+        const std::string path = dir.File("page-" + std::to_string(count) + ".tif");
+        WriteBytes(path, WithTag(TiffBuilder::kSlong, 1, TiffBuilder::Le32(count), 3));
+        ScriptedPrompter prompter;
+        Canvas canvas(prompter);
+        canvas.Init(64, 48, kCapacity, 5);
+        ASSERT_TRUE(canvas.LoadPage(path)) << count;
+        EXPECT_EQ(prompter.Texts(), Texts{kNoCount}) << count;
+        ASSERT_EQ(canvas.GetLayerCount(), 3u) << count;
+        ASSERT_TRUE(canvas.SavePage(path, SaveFormat::Layered)) << count;
+
+        ScriptedPrompter againPrompter;
+        Canvas again(againPrompter);
+        again.Init(64, 48, kCapacity, 5);
+        ASSERT_TRUE(again.LoadPage(path)) << count;
+        EXPECT_TRUE(againPrompter.Texts().empty()) << count;
+        ASSERT_EQ(again.GetLayerCount(), 3u) << count;
+        for (int i = 0; i < 3; ++i) {
+            const auto grey = static_cast<std::uint8_t>(40 * i + 40);
+            EXPECT_EQ(again.GetLayer(i)->GetPicture()->ScanLine(2)[3],
+                      Premultiply(MakeColor(grey, grey, grey, grey)))
+                << count << " layer " << i;
+        }
     }
 }
 

@@ -12,6 +12,7 @@
 #include "raster/Surface.h"
 #include "support/FileBytes.h"
 #include "support/FileSizeLimit.h"
+#include "support/OrdinaryUser.h"
 #include "support/ScriptedPrompter.h"
 
 namespace tv {
@@ -116,17 +117,54 @@ TEST_F(SaveFailureTest, MissingDirectoryFailsTheSave) {
 }
 
 TEST_F(SaveFailureTest, ReadOnlyDirectoryKeepsTheOldFile) {
-    if (::geteuid() == 0) {
-        GTEST_SKIP() << "permissions do not stop root; the file size limit tests cover it";
-    }
     const std::string path = OldFile("page.tif");
+    ASSERT_EQ(::chmod(path.c_str(), 0666), 0);
     ASSERT_EQ(::chmod(dir.Path().c_str(), 0555), 0);
-    const bool saved = canvas.SavePage(path, SaveFormat::Layered);
+    const std::string failure = OrdinaryUser::Run([&] {
+        if (canvas.SavePage(path, SaveFormat::Layered)) {
+            return std::string("saved");
+        }
+        return prompter.Texts() == Texts{kUnableToSave} ? std::string()
+                                                        : std::string("wrong message");
+    });
     ::chmod(dir.Path().c_str(), 0755);
-    EXPECT_FALSE(saved);
-    EXPECT_EQ(prompter.Texts(), Texts{kUnableToSave});
+    EXPECT_EQ(failure, "");
     EXPECT_EQ(ReadBytes(path), old);
     EXPECT_EQ(dir.Entries(), Texts{"page.tif"});
+}
+
+// A save renamed its file over whatever the target was: a read-only page file in a writable
+// folder was replaced with success reported, a named pipe became a regular file. Each is refused
+// with the save's message, in every format, and stays as it was.
+TEST_F(SaveFailureTest, ATargetThatMayNotBeReplacedIsRefusedAndKept) {
+    const std::string readOnly = OldFile("read-only.tif");
+    ASSERT_EQ(::chmod(readOnly.c_str(), 0444), 0);
+    const std::string pipe = dir.File("pipe.tif");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0666), 0);
+    const std::string link = dir.File("link.tif");
+    ASSERT_EQ(::symlink("pipe.tif", link.c_str()), 0);
+    OrdinaryUser::OpenDirectory(dir.Path().string());
+    for (const std::string& target : {readOnly, pipe, link}) {
+        for (const SaveFormat format : {SaveFormat::Layered, SaveFormat::FlatPng}) {
+            struct stat before {};
+            ASSERT_EQ(::lstat(target.c_str(), &before), 0);
+            const std::string failure = OrdinaryUser::Run([&] {
+                prompter.Forget();
+                if (canvas.SavePage(target, format)) {
+                    return std::string("saved");
+                }
+                return prompter.Texts() == Texts{kUnableToSave} ? std::string()
+                                                                : std::string("wrong message");
+            });
+            EXPECT_EQ(failure, "") << target << " " << static_cast<int>(format);
+            struct stat after {};
+            ASSERT_EQ(::lstat(target.c_str(), &after), 0);
+            EXPECT_EQ(after.st_ino, before.st_ino) << target << " was replaced";
+            EXPECT_EQ(after.st_mode, before.st_mode) << target;
+        }
+    }
+    EXPECT_EQ(ReadBytes(readOnly), old);
+    EXPECT_EQ(dir.Entries(), (Texts{"link.tif", "pipe.tif", "read-only.tif"}));
 }
 
 // Saving through a symbolic link replaces the file it points to and keeps the link.
