@@ -356,13 +356,60 @@ TV_AVX2 void AreaWeightsAvx2(const double* above, const double* below, int n, do
     _mm_storel_epi64(reinterpret_cast<__m128i*>(out + n - 4), last);
 }
 
+// The SSE2 version's steps (see there for why the single-precision quotient is exact) on eight
+// pixels, two in each register of 32-bit lanes. The unpacking and packing stay within the 128-bit
+// halves and undo each other, so every pixel returns to its place.
+TV_AVX2 __m256i StraightOfTwo(__m256i channels) {
+    const __m256i alpha = _mm256_shuffle_epi32(channels, 0xFF);
+    const __m256i numerator = _mm256_add_epi32(
+        _mm256_sub_epi32(_mm256_slli_epi32(channels, 8), channels), _mm256_srli_epi32(alpha, 1));
+    const __m256 divisor = _mm256_max_ps(_mm256_cvtepi32_ps(alpha), _mm256_set1_ps(1.0f));
+    const __m256 quotient = _mm256_div_ps(_mm256_cvtepi32_ps(numerator), divisor);
+    return _mm256_cvttps_epi32(_mm256_min_ps(quotient, _mm256_set1_ps(255.0f)));
+}
+
+TV_AVX2 __m256i Remultiply(__m256i straight, __m256i stored, __m256i dabAlpha) {
+    const __m256i lowered = _mm256_subs_epu16(SpreadAlpha(stored), dabAlpha);
+    return DivideBy255(
+        _mm256_add_epi16(_mm256_mullo_epi16(straight, lowered), _mm256_set1_epi16(128)));
+}
+
+TV_AVX2 __m256i LowerAlphaEight(__m256i d, __m256i dabAlpha) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i low = _mm256_unpacklo_epi8(d, zero);
+    const __m256i high = _mm256_unpackhi_epi8(d, zero);
+    const __m256i straightLow = _mm256_packs_epi32(StraightOfTwo(_mm256_unpacklo_epi16(low, zero)),
+                                                   StraightOfTwo(_mm256_unpackhi_epi16(low, zero)));
+    const __m256i straightHigh =
+        _mm256_packs_epi32(StraightOfTwo(_mm256_unpacklo_epi16(high, zero)),
+                           StraightOfTwo(_mm256_unpackhi_epi16(high, zero)));
+    return _mm256_packus_epi16(Remultiply(straightLow, low, dabAlpha),
+                               Remultiply(straightHigh, high, dabAlpha));
+}
+
+TV_AVX2 void LowerAlphaAvx2(std::uint32_t* pixels, int n, int alpha) {
+    const __m256i dabAlpha = _mm256_set1_epi16(static_cast<short>(alpha));
+    const __m256i threshold = _mm256_set1_epi32(alpha);
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m256i d = Load(pixels + i);
+        if (_mm256_movemask_epi8(_mm256_cmpgt_epi32(_mm256_srli_epi32(d, 24), threshold)) == 0) {
+            Store(pixels + i, _mm256_setzero_si256());
+            continue;
+        }
+        Store(pixels + i, LowerAlphaEight(d, dabAlpha));
+    }
+    Sse2Kernels().lowerAlpha(pixels + i, n - i, alpha);
+}
+
 }  // namespace
 
 const BlendKernels& Avx2Kernels() {
     static const BlendKernels kernels = {
         FillOverAvx2,    MaskOverAvx2,      ImageOverAvx2,
         BilinearRowAvx2, HalfDiscAreasAvx2, DiscAreasUpToAvx2,
-        AreaWeightsAvx2, BlendRowsAvx2,     DiscAreasAlongEdgesAvx2};
+        AreaWeightsAvx2, BlendRowsAvx2,     DiscAreasAlongEdgesAvx2,
+        LowerAlphaAvx2};
     return kernels;
 }
 

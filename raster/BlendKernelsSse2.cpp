@@ -259,13 +259,65 @@ void AreaWeightsSse2(const double* above, const double* below, int n, double sca
     ScalarKernels().areaWeights(above + k, below + k, n - k, scale, out + k);
 }
 
+// min(255, floor((c * 255 + A / 2) / A)) for the four channels (blue, green, red, alpha) of one
+// premultiplied pixel in 32-bit lanes, A its alpha, at least 1. Numerator and divisor are exact
+// in single precision, and a quotient that is not an integer lies at least 1 / (255 * 65153) of
+// its size below the next one, more than the division's rounding error of 2^-24, so truncating
+// the rounded quotient gives the integer one. The alpha lane gives 255.
+__m128i StraightOfOne(__m128i channels) {
+    const __m128i alpha = _mm_shuffle_epi32(channels, 0xFF);
+    const __m128i numerator = _mm_add_epi32(_mm_sub_epi32(_mm_slli_epi32(channels, 8), channels),
+                                            _mm_srli_epi32(alpha, 1));
+    const __m128 divisor = _mm_max_ps(_mm_cvtepi32_ps(alpha), _mm_set1_ps(1.0f));
+    const __m128 quotient = _mm_div_ps(_mm_cvtepi32_ps(numerator), divisor);
+    return _mm_cvttps_epi32(_mm_min_ps(quotient, _mm_set1_ps(255.0f)));
+}
+
+// Two pixels' straight channels (16-bit lanes, alpha lane 255) times their lowered alphas, each
+// rounded to the nearest 255th. A pixel whose alpha does not exceed the dab's gets the lowered
+// alpha 0 and so comes out 0 whole.
+__m128i Remultiply(__m128i straight, __m128i stored, __m128i dabAlpha) {
+    const __m128i lowered = _mm_subs_epu16(SpreadAlpha(stored), dabAlpha);
+    return DivideBy255(_mm_add_epi16(_mm_mullo_epi16(straight, lowered), _mm_set1_epi16(128)));
+}
+
+__m128i LowerAlphaFour(__m128i d, __m128i dabAlpha) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i low = _mm_unpacklo_epi8(d, zero);
+    const __m128i high = _mm_unpackhi_epi8(d, zero);
+    const __m128i straightLow = _mm_packs_epi32(StraightOfOne(_mm_unpacklo_epi16(low, zero)),
+                                                StraightOfOne(_mm_unpackhi_epi16(low, zero)));
+    const __m128i straightHigh = _mm_packs_epi32(StraightOfOne(_mm_unpacklo_epi16(high, zero)),
+                                                 StraightOfOne(_mm_unpackhi_epi16(high, zero)));
+    return _mm_packus_epi16(Remultiply(straightLow, low, dabAlpha),
+                            Remultiply(straightHigh, high, dabAlpha));
+}
+
+void LowerAlphaSse2(std::uint32_t* pixels, int n, int alpha) {
+    const __m128i dabAlpha = _mm_set1_epi16(static_cast<short>(alpha));
+    const __m128i threshold = _mm_set1_epi32(alpha);
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const __m128i d = Load(pixels + i);
+        // Already erased ground is common under an eraser stroke: four pixels that all go are
+        // cleared without the divisions.
+        if (_mm_movemask_epi8(_mm_cmpgt_epi32(_mm_srli_epi32(d, 24), threshold)) == 0) {
+            Store(pixels + i, _mm_setzero_si128());
+            continue;
+        }
+        Store(pixels + i, LowerAlphaFour(d, dabAlpha));
+    }
+    ScalarKernels().lowerAlpha(pixels + i, n - i, alpha);
+}
+
 }  // namespace
 
 const BlendKernels& Sse2Kernels() {
     static const BlendKernels kernels = {
         FillOverSse2,    MaskOverSse2,      ImageOverSse2,
         BilinearRowSse2, HalfDiscAreasSse2, DiscAreasUpToSse2,
-        AreaWeightsSse2, BlendRowsSse2,     DiscAreasAlongEdgesSse2};
+        AreaWeightsSse2, BlendRowsSse2,     DiscAreasAlongEdgesSse2,
+        LowerAlphaSse2};
     return kernels;
 }
 
