@@ -2,6 +2,7 @@
 
 #include "pagefile/AtomicFile.h"
 #include "pagefile/TiffPageWriter.h"
+#include "raster/Surface.h"
 
 namespace tv {
 
@@ -9,6 +10,25 @@ std::optional<Failure> LayeredFileWriter::Save(const std::string& path,
                                                const std::vector<const Surface*>& pictures,
                                                const std::vector<const Surface*>& labels,
                                                std::string& reason) {
+    return SaveAs(path, pictures, labels, FormFor(pictures, labels), reason);
+}
+
+TiffForm LayeredFileWriter::FormFor(const std::vector<const Surface*>& pictures,
+                                    const std::vector<const Surface*>& labels) {
+    std::vector<TiffPageSize> pages;
+    pages.reserve(pictures.size() + labels.size());
+    for (const std::vector<const Surface*>* surfaces : {&pictures, &labels}) {
+        for (const Surface* surface : *surfaces) {
+            pages.push_back(TiffPageSize{surface->Width(), surface->Height()});
+        }
+    }
+    return TiffFormChoice::For(pages);
+}
+
+std::optional<Failure> LayeredFileWriter::SaveAs(const std::string& path,
+                                                 const std::vector<const Surface*>& pictures,
+                                                 const std::vector<const Surface*>& labels,
+                                                 TiffForm form, std::string& reason) {
     AtomicFile file;
     if (pictures.empty()) {
         return Failure::UnableToSave;
@@ -17,7 +37,8 @@ std::optional<Failure> LayeredFileWriter::Save(const std::string& path,
         reason = file.Reason();
         return Failure::UnableToSave;
     }
-    if (const std::optional<Failure> failure = Write(file.Descriptor(), pictures, labels, reason)) {
+    if (const std::optional<Failure> failure =
+            Write(file.Descriptor(), pictures, labels, form, reason)) {
         return failure;
     }
     if (!file.Commit()) {
@@ -29,13 +50,13 @@ std::optional<Failure> LayeredFileWriter::Save(const std::string& path,
 
 std::optional<Failure> LayeredFileWriter::Write(int fd, const std::vector<const Surface*>& pictures,
                                                 const std::vector<const Surface*>& labels,
-                                                std::string& reason) {
+                                                TiffForm form, std::string& reason) {
     TiffPageWriter writer;
     const auto fail = [&](Failure failure) {
         reason = writer.Reason();
         return failure;
     };
-    if (!writer.Open(fd) ||
+    if (!writer.Open(fd, form) ||
         !writer.WritePage(*pictures[0], static_cast<std::uint32_t>(pictures.size()))) {
         return fail(Failure::UnableToSave);
     }
