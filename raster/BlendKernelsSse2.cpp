@@ -260,10 +260,11 @@ void AreaWeightsSse2(const double* above, const double* below, int n, double sca
 }
 
 // min(255, floor((c * 255 + A / 2) / A)) for the four channels (blue, green, red, alpha) of one
-// premultiplied pixel in 32-bit lanes, A its alpha, at least 1. Numerator and divisor are exact
-// in single precision, and a quotient that is not an integer lies at least 1 / (255 * 65153) of
-// its size below the next one, more than the division's rounding error of 2^-24, so truncating
-// the rounded quotient gives the integer one. The alpha lane gives 255.
+// premultiplied pixel in 32-bit lanes, A its alpha; an alpha of 0 divides by 1, as such a pixel
+// goes anyway. Numerator and divisor are exact in single precision, and a quotient that is not
+// an integer lies at least 1 / (255 * 65153) of its size below the next one, more than the
+// division's rounding error of 2^-24, so truncating the rounded quotient gives the integer one.
+// The alpha lane gives 255.
 __m128i StraightOfOne(__m128i channels) {
     const __m128i alpha = _mm_shuffle_epi32(channels, 0xFF);
     const __m128i numerator = _mm_add_epi32(_mm_sub_epi32(_mm_slli_epi32(channels, 8), channels),
