@@ -45,7 +45,7 @@ Rect EraseThroughLock(Surface& picture, int alpha, float x, float y, float width
     return box;
 }
 
-struct Dab {
+struct DabBox {
     float x;
     float y;
     float width;
@@ -54,11 +54,11 @@ struct Dab {
 
 // Dabs anywhere on and around the picture, and, as often, dabs whose box ends exactly on the
 // right or bottom edge or just past it, where the skipping rule decides.
-Dab RandomDab(std::mt19937& random, int pageWidth, int pageHeight) {
+DabBox RandomDab(std::mt19937& random, int pageWidth, int pageHeight) {
     std::uniform_real_distribution<float> size(0.0f, 24.0f);
     std::uniform_real_distribution<float> across(-12.0f, static_cast<float>(pageWidth) + 12.0f);
     std::uniform_real_distribution<float> down(-12.0f, static_cast<float>(pageHeight) + 12.0f);
-    Dab dab{across(random), down(random), size(random), size(random)};
+    DabBox dab{across(random), down(random), size(random), size(random)};
     const int edge = static_cast<int>(random() % 4);
     const float past = random() % 2 == 0 ? 0.0f : 0.25f;
     if (edge == 1 || edge == 3) {
@@ -102,7 +102,7 @@ TEST_F(EraserTest, SameBytesAsErasingLockedStraightPixels) {
             ASSERT_TRUE(expected && agent);
             DabPainter painter;
             for (int k = 0; k < 12; ++k) {
-                const Dab dab = RandomDab(random, kWidth, kHeight);
+                const DabBox dab = RandomDab(random, kWidth, kHeight);
                 ASSERT_EQ(
                     painter.EraseDab(*agent, *picture, alpha, dab.x, dab.y, dab.width, dab.height),
                     EraseThroughLock(*expected, alpha, dab.x, dab.y, dab.width, dab.height))
