@@ -259,56 +259,62 @@ void AreaWeightsSse2(const double* above, const double* below, int n, double sca
     ScalarKernels().areaWeights(above + k, below + k, n - k, scale, out + k);
 }
 
-// min(255, floor((c * 255 + A / 2) / A)) for the four channels (blue, green, red, alpha) of one
-// premultiplied pixel in 32-bit lanes, A its alpha; an alpha of 0 divides by 1, as such a pixel
-// goes anyway. Numerator and divisor are exact in single precision, and a quotient that is not
-// an integer lies at least 1 / (255 * 65153) of its size below the next one, more than the
-// division's rounding error of 2^-24, so truncating the rounded quotient gives the integer one.
-// The alpha lane gives 255.
-__m128i StraightOfOne(__m128i channels) {
-    const __m128i alpha = _mm_shuffle_epi32(channels, 0xFF);
-    const __m128i numerator = _mm_add_epi32(_mm_sub_epi32(_mm_slli_epi32(channels, 8), channels),
-                                            _mm_srli_epi32(alpha, 1));
-    const __m128 divisor = _mm_max_ps(_mm_cvtepi32_ps(alpha), _mm_set1_ps(1.0f));
+// The eraser takes four pixels at once, one per 32-bit lane, and one colour channel at a time, so
+// that each division serves four pixels.
+//
+// min(255, floor((c * 255 + A / 2) / A)) per lane for the channel kShift bits up, A the pixel's
+// alpha; divisor holds A as a float, 1 for an alpha of 0 (such a pixel goes anyway), and half
+// A / 2.
+// Numerator and divisor are exact in single precision, and a quotient that is not an integer
+// lies at least 1 / (255 * 65153) of its size below the next one, more than the division's
+// rounding error of 2^-24, so truncating the rounded quotient gives the integer one.
+template <int kShift>
+__m128i StraightChannel(__m128i d, __m128i half, __m128 divisor) {
+    const __m128i c = _mm_and_si128(_mm_srli_epi32(d, kShift), _mm_set1_epi32(0xFF));
+    const __m128i numerator = _mm_add_epi32(_mm_sub_epi32(_mm_slli_epi32(c, 8), c), half);
     const __m128 quotient = _mm_div_ps(_mm_cvtepi32_ps(numerator), divisor);
     return _mm_cvttps_epi32(_mm_min_ps(quotient, _mm_set1_ps(255.0f)));
 }
 
-// Two pixels' straight channels (16-bit lanes, alpha lane 255) times their lowered alphas, each
-// rounded to the nearest 255th. A pixel whose alpha does not exceed the dab's gets the lowered
-// alpha 0 and so comes out 0 whole.
-__m128i Remultiply(__m128i straight, __m128i stored, __m128i dabAlpha) {
-    const __m128i lowered = _mm_subs_epu16(SpreadAlpha(stored), dabAlpha);
-    return DivideBy255(_mm_add_epi16(_mm_mullo_epi16(straight, lowered), _mm_set1_epi16(128)));
+// round(straight * lowered / 255) per lane, as (x + (x >> 8)) >> 8 with x = product + 128. Both
+// factors are below 256 and sit in the low half of their lane, so a 16-bit multiplication gives
+// the whole product.
+__m128i Remultiply(__m128i straight, __m128i lowered) {
+    const __m128i x = _mm_add_epi32(_mm_mullo_epi16(straight, lowered), _mm_set1_epi32(128));
+    return _mm_srli_epi32(_mm_add_epi32(x, _mm_srli_epi32(x, 8)), 8);
 }
 
 __m128i LowerAlphaFour(__m128i d, __m128i dabAlpha) {
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i low = _mm_unpacklo_epi8(d, zero);
-    const __m128i high = _mm_unpackhi_epi8(d, zero);
-    const __m128i straightLow = _mm_packs_epi32(StraightOfOne(_mm_unpacklo_epi16(low, zero)),
-                                                StraightOfOne(_mm_unpackhi_epi16(low, zero)));
-    const __m128i straightHigh = _mm_packs_epi32(StraightOfOne(_mm_unpacklo_epi16(high, zero)),
-                                                 StraightOfOne(_mm_unpackhi_epi16(high, zero)));
-    return _mm_packus_epi16(Remultiply(straightLow, low, dabAlpha),
-                            Remultiply(straightHigh, high, dabAlpha));
+    const __m128i alpha = _mm_srli_epi32(d, 24);
+    const __m128i keep = _mm_cmpgt_epi32(alpha, dabAlpha);
+    // Already erased ground is common under an eraser stroke: four pixels that all go are
+    // cleared without the divisions.
+    if (_mm_movemask_epi8(keep) == 0) {
+        return _mm_setzero_si128();
+    }
+    const __m128i lowered = _mm_and_si128(_mm_sub_epi32(alpha, dabAlpha), keep);
+    const __m128i half = _mm_srli_epi32(alpha, 1);
+    const __m128 divisor = _mm_max_ps(_mm_cvtepi32_ps(alpha), _mm_set1_ps(1.0f));
+    const __m128i blue = Remultiply(StraightChannel<0>(d, half, divisor), lowered);
+    const __m128i green = Remultiply(StraightChannel<8>(d, half, divisor), lowered);
+    const __m128i red = Remultiply(StraightChannel<16>(d, half, divisor), lowered);
+    return _mm_or_si128(_mm_or_si128(_mm_slli_epi32(lowered, 24), blue),
+                        _mm_or_si128(_mm_slli_epi32(green, 8), _mm_slli_epi32(red, 16)));
 }
 
+// The last four pixels are worked out from their original values first and stored last, as in
+// the AVX2 version, so only rows under four pixels go pixel by pixel.
 void LowerAlphaSse2(std::uint32_t* pixels, int n, int alpha) {
-    const __m128i dabAlpha = _mm_set1_epi16(static_cast<short>(alpha));
-    const __m128i threshold = _mm_set1_epi32(alpha);
-    int i = 0;
-    for (; i + 4 <= n; i += 4) {
-        const __m128i d = Load(pixels + i);
-        // Already erased ground is common under an eraser stroke: four pixels that all go are
-        // cleared without the divisions.
-        if (_mm_movemask_epi8(_mm_cmpgt_epi32(_mm_srli_epi32(d, 24), threshold)) == 0) {
-            Store(pixels + i, _mm_setzero_si128());
-            continue;
-        }
-        Store(pixels + i, LowerAlphaFour(d, dabAlpha));
+    if (n < 4) {
+        ScalarKernels().lowerAlpha(pixels, n, alpha);
+        return;
     }
-    ScalarKernels().lowerAlpha(pixels + i, n - i, alpha);
+    const __m128i dabAlpha = _mm_set1_epi32(alpha);
+    const __m128i last = LowerAlphaFour(Load(pixels + n - 4), dabAlpha);
+    for (int i = 0; i + 4 <= n; i += 4) {
+        Store(pixels + i, LowerAlphaFour(Load(pixels + i), dabAlpha));
+    }
+    Store(pixels + n - 4, last);
 }
 
 }  // namespace
