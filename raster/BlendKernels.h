@@ -101,9 +101,9 @@ struct BlendKernels {
                                 int count);
     // The eraser on n premultiplied pixels, alpha in 0..255: a pixel of alpha A above alpha keeps
     // its straight colour at alpha A - alpha, every other pixel becomes 0. Per colour channel c
-    // that is round(min(255, round(c * 255 / A)) * (A - alpha) / 255), the rounding of
-    // Unpremultiply followed by Premultiply, so the bytes are those of erasing the straight
-    // pixels and storing them again.
+    // that is s = min(255, (c * 255 + A / 2) / A) in integers, then s * (A - alpha) / 255 rounded
+    // to nearest: the rounding of Unpremultiply followed by Premultiply, so the bytes are those
+    // of erasing the straight pixels and storing them again.
     void (*lowerAlpha)(std::uint32_t* pixels, int n, int alpha);
 };
 
