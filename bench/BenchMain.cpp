@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "DabBenchmarks.h"
+#include "EraserBenchmarks.h"
 #include "PreflightChecks.h"
 #include "SummaryReporter.h"
 
@@ -40,6 +41,7 @@ int main(int argc, char** argv) {
         checksPassed = tv::PreflightChecks::CheckAllocations(std::cout) && checksPassed;
     }
     tv::DabBenchmarks::Register();
+    tv::EraserBenchmarks::Register();
     tv::SummaryReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

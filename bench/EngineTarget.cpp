@@ -18,6 +18,10 @@ void EngineTarget::Fill(const DabSpec& dab) {
                        dab.width, dab.height);
 }
 
+void EngineTarget::Erase(const DabSpec& dab, int alpha) {
+    m_painter.EraseDab(*m_agent, *m_picture, alpha, dab.x, dab.y, dab.width, dab.height);
+}
+
 void EngineTarget::Clear() { m_agent->Clear(0); }
 
 double EngineTarget::AlphaAt(int x, int y) const { return AlphaOf(m_picture->ScanLine(y)[x]); }

@@ -19,11 +19,14 @@ public:
 
     bool IsValid() const { return m_agent != nullptr; }
     void Fill(const DabSpec& dab);
+    // DabPainter::EraseDab over the dab's box; the dab's colour plays no part.
+    void Erase(const DabSpec& dab, int alpha);
     // Dabs land at once; nothing to hand over to a screen.
     void Update() {}
     void Clear();
     double AlphaAt(int x, int y) const;
     const Surface& Picture() const { return *m_picture; }
+    Surface& Picture() { return *m_picture; }
 
 private:
     std::unique_ptr<Surface> m_picture;

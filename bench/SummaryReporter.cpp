@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "DabBenchmarks.h"
+#include "EraserBenchmarks.h"
 
 namespace tv {
 
@@ -66,6 +67,7 @@ void SummaryReporter::Finalize() {
         << ", ns per dab (pixman: per fill of the dab's pixel count)\n";
     PrintDabTable(out);
     PrintTargets(out);
+    PrintEraser(out);
     out.flush();
 }
 
@@ -124,6 +126,41 @@ void SummaryReporter::PrintTargets(std::ostream& out) const {
                                    : "MISSED (%.3f of cairo's time, under %.2f)",
                       share, 0.25)
             << "\n";
+    }
+}
+
+void SummaryReporter::PrintEraser(std::ostream& out) const {
+    out << "\nEraser, ns per dab (at dab alpha 0: every pixel worked out)\n"
+        << "    size     brush    eraser  through-lock\n";
+    for (const float diameter : EraserBenchmarks::Diameters()) {
+        out << Format("%8g", diameter);
+        for (const char* way : {"brush", "eraser", "through-lock"}) {
+            out << Format("%10.1f", NsPerItem(EraserBenchmarks::DabName(diameter, way)));
+        }
+        out << "\n";
+    }
+    for (const float diameter : EraserBenchmarks::Diameters()) {
+        const double brush = NsPerItem(EraserBenchmarks::DabName(diameter, "brush"));
+        const double eraser = NsPerItem(EraserBenchmarks::DabName(diameter, "eraser"));
+        const double locked = NsPerItem(EraserBenchmarks::DabName(diameter, "through-lock"));
+        if (brush <= 0 || eraser <= 0 || locked <= 0) {
+            out << Format("  %g px: not every case ran\n", diameter);
+            continue;
+        }
+        const double cost = eraser / brush;
+        out << Format("  %g px eraser dab: %.2fx a brush dab (through the lock %.2fx) ", diameter,
+                      cost, locked / brush)
+            << Format(cost <= 1.5 ? "met (at most %.2fx)\n" : "MISSED (at most %.2fx)\n", 1.5);
+    }
+    const double stroke = NsPerItem(EraserBenchmarks::StrokeName("eraser")) / 1e6;
+    const double lockedStroke = NsPerItem(EraserBenchmarks::StrokeName("through-lock")) / 1e6;
+    if (stroke > 0 && lockedStroke > 0) {
+        out << Format("  %g px eraser at %g px per sample: %.3f ms per sample",
+                      static_cast<double>(EraserBenchmarks::kStrokeDiameter),
+                      static_cast<double>(EraserBenchmarks::kStrokeStep), stroke)
+            << Format(" (through the lock %.3f ms) ", lockedStroke)
+            << Format(stroke <= 0.5 ? "met (at most %.2f ms)\n" : "MISSED (at most %.2f ms)\n",
+                      0.5);
     }
 }
 

@@ -21,6 +21,8 @@ private:
     double NsPerItem(const std::string& name) const;
     void PrintDabTable(std::ostream& out) const;
     void PrintTargets(std::ostream& out) const;
+    // The eraser against the brush and the eraser as it used to be painted.
+    void PrintEraser(std::ostream& out) const;
 
     std::map<std::string, double> m_medians;
     std::map<std::string, double> m_singles;

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "canvas/BrushKind.h"
+#include "raster/BlendKernels.h"
 #include "raster/DrawAgent.h"
 #include "raster/Surface.h"
 
@@ -21,6 +22,21 @@ Rect BoundsOf(float left, float top, float right, float bottom) {
     const int y = static_cast<int>(std::floor(top));
     return Rect{x, y, static_cast<int>(std::ceil(right)) - x,
                 static_cast<int>(std::ceil(bottom)) - y};
+}
+
+// Whether the box has pixels and lies wholly on the picture.
+bool Inside(const Rect& box, const Surface& picture) {
+    return !box.IsEmpty() && box.x >= 0 && box.y >= 0 &&
+           std::int64_t{box.x} + box.width <= picture.Width() &&
+           std::int64_t{box.y} + box.height <= picture.Height();
+}
+
+// Subtracting from the whole word lowers alpha and keeps the colour while alpha exceeds the
+// dab alpha; at or below it the pixel is cleared.
+void LowerStraightAlpha(std::uint32_t* pixels, int n, std::uint32_t lowered) {
+    for (int i = 0; i < n; ++i) {
+        pixels[i] = pixels[i] > lowered ? pixels[i] - lowered : 0;
+    }
 }
 
 }  // namespace
@@ -68,26 +84,28 @@ Rect DabPainter::EraseDab([[maybe_unused]] DrawAgent& agent, Surface& picture, i
     if (top < 0) {
         top = 0;
     }
-    if (left + width > static_cast<float>(picture.Width()) ||
-        top + height > static_cast<float>(picture.Height())) {
+    // Written as "not within" so that a centre that is not a number is skipped too.
+    if (!(left + width <= static_cast<float>(picture.Width()) &&
+          top + height <= static_cast<float>(picture.Height()))) {
         return Rect{};
     }
     const Rect box{static_cast<int>(left), static_cast<int>(top), static_cast<int>(width),
                    static_cast<int>(height)};
-    LockedBits bits;
-    if (!picture.LockBits(box, kLockReadWrite, &bits)) {
+    if (!Inside(box, picture)) {
         return Rect{};
     }
-    // Subtracting from the whole word lowers alpha and keeps the colour while alpha exceeds the
-    // dab alpha; at or below it the pixel is cleared.
-    const std::uint32_t floor = static_cast<std::uint32_t>(alpha) << 24;
+    // The rule subtracts from the whole straight word; the kernels give the same bytes on the
+    // stored premultiplied pixels without converting the box there and back.
+    const std::uint32_t lowered = static_cast<std::uint32_t>(alpha) << 24;
+    const BlendKernels& kernels = ActiveKernels();
     for (int row = 0; row < box.height; ++row) {
-        std::uint32_t* pixel = bits.pixels + static_cast<std::ptrdiff_t>(row) * bits.stride;
-        for (int column = 0; column < box.width; ++column) {
-            pixel[column] = pixel[column] > floor ? pixel[column] - floor : 0;
+        std::uint32_t* pixels = picture.ScanLine(box.y + row) + box.x;
+        if (picture.IsPremultiplied()) {
+            kernels.lowerAlpha(pixels, box.width, static_cast<int>(lowered >> 24));
+        } else {
+            LowerStraightAlpha(pixels, box.width, lowered);
         }
     }
-    picture.UnlockBits(bits);
     return box;
 }
 

@@ -2,6 +2,7 @@
 
 #include "pagefile/AtomicFile.h"
 #include "pagefile/TiffPageWriter.h"
+#include "raster/Surface.h"
 
 namespace tv {
 
@@ -9,8 +10,28 @@ std::optional<Failure> LayeredFileWriter::Save(const std::string& path,
                                                const std::vector<const Surface*>& pictures,
                                                const std::vector<const Surface*>& labels,
                                                std::string& reason) {
+    return SaveAs(path, pictures, labels, FormFor(pictures, labels), reason);
+}
+
+TiffForm LayeredFileWriter::FormFor(const std::vector<const Surface*>& pictures,
+                                    const std::vector<const Surface*>& labels) {
+    std::vector<TiffPageSize> pages;
+    pages.reserve(pictures.size() + labels.size());
+    for (const std::vector<const Surface*>* surfaces : {&pictures, &labels}) {
+        for (const Surface* surface : *surfaces) {
+            pages.push_back(TiffPageSize{surface->Width(), surface->Height()});
+        }
+    }
+    return TiffFormChoice::For(pages);
+}
+
+std::optional<Failure> LayeredFileWriter::SaveAs(const std::string& path,
+                                                 const std::vector<const Surface*>& pictures,
+                                                 const std::vector<const Surface*>& labels,
+                                                 TiffForm form, std::string& reason) {
     AtomicFile file;
-    if (const std::optional<Failure> failure = Stage(file, path, pictures, labels, reason)) {
+    if (const std::optional<Failure> failure =
+            StageAs(file, path, pictures, labels, form, reason)) {
         return failure;
     }
     if (!file.Commit()) {
@@ -24,6 +45,13 @@ std::optional<Failure> LayeredFileWriter::Stage(AtomicFile& file, const std::str
                                                 const std::vector<const Surface*>& pictures,
                                                 const std::vector<const Surface*>& labels,
                                                 std::string& reason) {
+    return StageAs(file, path, pictures, labels, FormFor(pictures, labels), reason);
+}
+
+std::optional<Failure> LayeredFileWriter::StageAs(AtomicFile& file, const std::string& path,
+                                                  const std::vector<const Surface*>& pictures,
+                                                  const std::vector<const Surface*>& labels,
+                                                  TiffForm form, std::string& reason) {
     if (pictures.empty()) {
         return Failure::UnableToSave;
     }
@@ -31,18 +59,18 @@ std::optional<Failure> LayeredFileWriter::Stage(AtomicFile& file, const std::str
         reason = file.Reason();
         return Failure::UnableToSave;
     }
-    return Write(file.Descriptor(), pictures, labels, reason);
+    return Write(file.Descriptor(), pictures, labels, form, reason);
 }
 
 std::optional<Failure> LayeredFileWriter::Write(int fd, const std::vector<const Surface*>& pictures,
                                                 const std::vector<const Surface*>& labels,
-                                                std::string& reason) {
+                                                TiffForm form, std::string& reason) {
     TiffPageWriter writer;
     const auto fail = [&](Failure failure) {
         reason = writer.Reason();
         return failure;
     };
-    if (!writer.Open(fd) ||
+    if (!writer.Open(fd, form) ||
         !writer.WritePage(*pictures[0], static_cast<std::uint32_t>(pictures.size()))) {
         return fail(Failure::UnableToSave);
     }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "pagefile/Failure.h"
+#include "pagefile/TiffFormChoice.h"
 
 namespace tv {
 
@@ -20,7 +21,8 @@ public:
     // UnableToSave when there is no layer or the file cannot be begun, its first page written or
     // completed, SaveImage for a later picture, SaveLabel for a label. A file already at the
     // path stays as it was unless the whole page was saved. On a failure reason says why, as
-    // far as the system or libtiff said.
+    // far as the system or libtiff said. The file is classic TIFF unless it may pass 4 GiB, then
+    // BigTIFF (see TiffFormChoice).
     static std::optional<Failure> Save(const std::string& path,
                                        const std::vector<const Surface*>& pictures,
                                        const std::vector<const Surface*>& labels,
@@ -31,10 +33,23 @@ public:
                                         const std::vector<const Surface*>& pictures,
                                         const std::vector<const Surface*>& labels,
                                         std::string& reason);
+    // Save in the form given, whatever the size.
+    static std::optional<Failure> SaveAs(const std::string& path,
+                                         const std::vector<const Surface*>& pictures,
+                                         const std::vector<const Surface*>& labels, TiffForm form,
+                                         std::string& reason);
+
+    // The form Save chooses for these pictures and labels.
+    static TiffForm FormFor(const std::vector<const Surface*>& pictures,
+                            const std::vector<const Surface*>& labels);
 
 private:
+    static std::optional<Failure> StageAs(AtomicFile& file, const std::string& path,
+                                          const std::vector<const Surface*>& pictures,
+                                          const std::vector<const Surface*>& labels, TiffForm form,
+                                          std::string& reason);
     static std::optional<Failure> Write(int fd, const std::vector<const Surface*>& pictures,
-                                        const std::vector<const Surface*>& labels,
+                                        const std::vector<const Surface*>& labels, TiffForm form,
                                         std::string& reason);
 };
 

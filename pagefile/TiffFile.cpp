@@ -67,7 +67,8 @@ bool TiffFile::Open(int fd, Mode mode) {
     TIFFOpenOptionsSetWarningHandlerExtR(options, &TiffFile::OnWarning, this);
     // "m": plain reads instead of a memory map, so a file that shrinks under us gives a read
     // error rather than a bus error.
-    m_tiff = TIFFFdOpenExt(own, "page", mode == Mode::Read ? "rm" : "w", options);
+    const char* openMode = mode == Mode::Read ? "rm" : mode == Mode::WriteBig ? "w8" : "w";
+    m_tiff = TIFFFdOpenExt(own, "page", openMode, options);
     TIFFOpenOptionsFree(options);
     if (!m_tiff) {
         ::close(own);

@@ -15,7 +15,8 @@ public:
     // The private tag of the first page that holds the number of layers (LONG, count 1).
     static constexpr ttag_t kLayerCountTag = 1825;
 
-    enum class Mode { Read, Write };
+    // Write makes a classic TIFF, WriteBig a BigTIFF.
+    enum class Mode { Read, Write, WriteBig };
 
     TiffFile() = default;
     ~TiffFile();

@@ -28,15 +28,22 @@ TiffPageWriter::TiffPageWriter() = default;
 
 TiffPageWriter::~TiffPageWriter() = default;
 
-bool TiffPageWriter::Open(int fd) { return m_tiff.Open(fd, TiffFile::Mode::Write); }
+std::uint32_t TiffPageWriter::StripRows(int width, int height) {
+    const std::int64_t rowBytes = std::int64_t{std::max(width, 1)} * 4;
+    return static_cast<std::uint32_t>(
+        std::clamp<std::int64_t>(kStripBytes / rowBytes, 1, std::max(height, 1)));
+}
+
+bool TiffPageWriter::Open(int fd, TiffForm form) {
+    return m_tiff.Open(fd,
+                       form == TiffForm::Big ? TiffFile::Mode::WriteBig : TiffFile::Mode::Write);
+}
 
 bool TiffPageWriter::WritePage(const Surface& surface, std::optional<std::uint32_t> layerCount) {
     if (!m_tiff.Handle() || surface.Width() <= 0 || surface.Height() <= 0) {
         return false;
     }
-    const std::int64_t rowBytes = std::int64_t{surface.Width()} * 4;
-    const auto stripRows = static_cast<std::uint32_t>(
-        std::clamp<std::int64_t>(kStripBytes / rowBytes, 1, surface.Height()));
+    const std::uint32_t stripRows = StripRows(surface.Width(), surface.Height());
     m_tiff.TakeError();
     return WriteTags(surface, layerCount, stripRows) && WriteStrips(surface, stripRows) &&
            TIFFWriteDirectory(m_tiff.Handle()) == 1 && !m_tiff.TakeError();

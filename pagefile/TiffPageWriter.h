@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "pagefile/TiffFile.h"
+#include "pagefile/TiffFormChoice.h"
 
 namespace tv {
 
@@ -21,8 +22,11 @@ public:
     TiffPageWriter(const TiffPageWriter&) = delete;
     TiffPageWriter& operator=(const TiffPageWriter&) = delete;
 
-    // Starts a file on its own duplicate of the descriptor.
-    bool Open(int fd);
+    // The rows of each strip of a page this wide and high: about 256 KiB, at least one row.
+    static std::uint32_t StripRows(int width, int height);
+
+    // Starts a file of that form on its own duplicate of the descriptor.
+    bool Open(int fd, TiffForm form);
     // Appends one page; the layer count tag goes on it when given.
     bool WritePage(const Surface& surface, std::optional<std::uint32_t> layerCount);
     // Completes the file; false when its last bytes could not be written.

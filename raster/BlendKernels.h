@@ -99,6 +99,12 @@ struct BlendKernels {
     // discAreasUpTo for each run, u and area indexed by column edge.
     void (*discAreasAlongEdges)(const double* u, const double* area, const EdgeRun* runs,
                                 int count);
+    // The eraser on n premultiplied pixels, alpha in 0..255: a pixel of alpha A above alpha keeps
+    // its straight colour at alpha A - alpha, every other pixel becomes 0. Per colour channel c
+    // that is s = min(255, (c * 255 + A / 2) / A) in integers, then s * (A - alpha) / 255 rounded
+    // to nearest: the rounding of Unpremultiply followed by Premultiply, so the bytes are those
+    // of erasing the straight pixels and storing them again.
+    void (*lowerAlpha)(std::uint32_t* pixels, int n, int alpha);
 };
 
 // The constants of fillOver and maskOver for a straight colour at opacity (0..255).

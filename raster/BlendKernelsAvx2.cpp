@@ -356,13 +356,63 @@ TV_AVX2 void AreaWeightsAvx2(const double* above, const double* below, int n, do
     _mm_storel_epi64(reinterpret_cast<__m128i*>(out + n - 4), last);
 }
 
+// The SSE2 version's steps (see there for why the single-precision quotient is exact) on eight
+// pixels, one per 32-bit lane.
+template <int kShift>
+TV_AVX2 __m256i StraightChannel(__m256i d, __m256i half, __m256 divisor) {
+    const __m256i c = _mm256_and_si256(_mm256_srli_epi32(d, kShift), _mm256_set1_epi32(0xFF));
+    const __m256i numerator = _mm256_add_epi32(_mm256_sub_epi32(_mm256_slli_epi32(c, 8), c), half);
+    const __m256 quotient = _mm256_div_ps(_mm256_cvtepi32_ps(numerator), divisor);
+    return _mm256_cvttps_epi32(_mm256_min_ps(quotient, _mm256_set1_ps(255.0f)));
+}
+
+TV_AVX2 __m256i Remultiply(__m256i straight, __m256i lowered) {
+    const __m256i x =
+        _mm256_add_epi32(_mm256_mullo_epi16(straight, lowered), _mm256_set1_epi32(128));
+    return _mm256_srli_epi32(_mm256_add_epi32(x, _mm256_srli_epi32(x, 8)), 8);
+}
+
+TV_AVX2 __m256i LowerAlphaEight(__m256i d, __m256i dabAlpha) {
+    const __m256i alpha = _mm256_srli_epi32(d, 24);
+    const __m256i keep = _mm256_cmpgt_epi32(alpha, dabAlpha);
+    if (_mm256_movemask_epi8(keep) == 0) {
+        return _mm256_setzero_si256();
+    }
+    const __m256i lowered = _mm256_and_si256(_mm256_sub_epi32(alpha, dabAlpha), keep);
+    const __m256i half = _mm256_srli_epi32(alpha, 1);
+    const __m256 divisor = _mm256_max_ps(_mm256_cvtepi32_ps(alpha), _mm256_set1_ps(1.0f));
+    const __m256i blue = Remultiply(StraightChannel<0>(d, half, divisor), lowered);
+    const __m256i green = Remultiply(StraightChannel<8>(d, half, divisor), lowered);
+    const __m256i red = Remultiply(StraightChannel<16>(d, half, divisor), lowered);
+    return _mm256_or_si256(
+        _mm256_or_si256(_mm256_slli_epi32(lowered, 24), blue),
+        _mm256_or_si256(_mm256_slli_epi32(green, 8), _mm256_slli_epi32(red, 16)));
+}
+
+// For n not a multiple of 8 the last eight pixels are worked out from their original values
+// first and stored after the loop, overwriting the overlap with the same results, so that the
+// short rows of small dabs need no pixel-by-pixel tail.
+TV_AVX2 void LowerAlphaAvx2(std::uint32_t* pixels, int n, int alpha) {
+    if (n < 8) {
+        Sse2Kernels().lowerAlpha(pixels, n, alpha);
+        return;
+    }
+    const __m256i dabAlpha = _mm256_set1_epi32(alpha);
+    const __m256i last = LowerAlphaEight(Load(pixels + n - 8), dabAlpha);
+    for (int i = 0; i + 8 <= n; i += 8) {
+        Store(pixels + i, LowerAlphaEight(Load(pixels + i), dabAlpha));
+    }
+    Store(pixels + n - 8, last);
+}
+
 }  // namespace
 
 const BlendKernels& Avx2Kernels() {
     static const BlendKernels kernels = {
         FillOverAvx2,    MaskOverAvx2,      ImageOverAvx2,
         BilinearRowAvx2, HalfDiscAreasAvx2, DiscAreasUpToAvx2,
-        AreaWeightsAvx2, BlendRowsAvx2,     DiscAreasAlongEdgesAvx2};
+        AreaWeightsAvx2, BlendRowsAvx2,     DiscAreasAlongEdgesAvx2,
+        LowerAlphaAvx2};
     return kernels;
 }
 

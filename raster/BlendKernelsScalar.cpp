@@ -134,13 +134,23 @@ void AreaWeightsScalar(const double* above, const double* below, int n, double s
     }
 }
 
+// Unpremultiply and Premultiply round as lowerAlpha's formula says.
+void LowerAlphaScalar(std::uint32_t* pixels, int n, int alpha) {
+    const std::uint32_t lowered = static_cast<std::uint32_t>(alpha) << 24;
+    for (int i = 0; i < n; ++i) {
+        const std::uint32_t pixel = pixels[i];
+        pixels[i] = AlphaOf(pixel) > alpha ? Premultiply(Unpremultiply(pixel) - lowered) : 0;
+    }
+}
+
 }  // namespace
 
 const BlendKernels& ScalarKernels() {
     static const BlendKernels kernels = {
         FillOverScalar,    MaskOverScalar,      ImageOverScalar,
         BilinearRowScalar, HalfDiscAreasScalar, DiscAreasUpToScalar,
-        AreaWeightsScalar, BlendRowsScalar,     DiscAreasAlongEdgesScalar};
+        AreaWeightsScalar, BlendRowsScalar,     DiscAreasAlongEdgesScalar,
+        LowerAlphaScalar};
     return kernels;
 }
 

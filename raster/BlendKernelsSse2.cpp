@@ -259,13 +259,72 @@ void AreaWeightsSse2(const double* above, const double* below, int n, double sca
     ScalarKernels().areaWeights(above + k, below + k, n - k, scale, out + k);
 }
 
+// The eraser takes four pixels at once, one per 32-bit lane, and one colour channel at a time, so
+// that each division serves four pixels.
+//
+// min(255, floor((c * 255 + A / 2) / A)) per lane for the channel kShift bits up, A the pixel's
+// alpha; divisor holds A as a float, 1 for an alpha of 0 (such a pixel goes anyway), and half
+// A / 2.
+// Numerator and divisor are exact in single precision, and a quotient that is not an integer
+// lies at least 1 / (255 * 65153) of its size below the next one, more than the division's
+// rounding error of 2^-24, so truncating the rounded quotient gives the integer one.
+template <int kShift>
+__m128i StraightChannel(__m128i d, __m128i half, __m128 divisor) {
+    const __m128i c = _mm_and_si128(_mm_srli_epi32(d, kShift), _mm_set1_epi32(0xFF));
+    const __m128i numerator = _mm_add_epi32(_mm_sub_epi32(_mm_slli_epi32(c, 8), c), half);
+    const __m128 quotient = _mm_div_ps(_mm_cvtepi32_ps(numerator), divisor);
+    return _mm_cvttps_epi32(_mm_min_ps(quotient, _mm_set1_ps(255.0f)));
+}
+
+// round(straight * lowered / 255) per lane, as (x + (x >> 8)) >> 8 with x = product + 128. Both
+// factors are below 256 and sit in the low half of their lane, so a 16-bit multiplication gives
+// the whole product.
+__m128i Remultiply(__m128i straight, __m128i lowered) {
+    const __m128i x = _mm_add_epi32(_mm_mullo_epi16(straight, lowered), _mm_set1_epi32(128));
+    return _mm_srli_epi32(_mm_add_epi32(x, _mm_srli_epi32(x, 8)), 8);
+}
+
+__m128i LowerAlphaFour(__m128i d, __m128i dabAlpha) {
+    const __m128i alpha = _mm_srli_epi32(d, 24);
+    const __m128i keep = _mm_cmpgt_epi32(alpha, dabAlpha);
+    // Already erased ground is common under an eraser stroke: four pixels that all go are
+    // cleared without the divisions.
+    if (_mm_movemask_epi8(keep) == 0) {
+        return _mm_setzero_si128();
+    }
+    const __m128i lowered = _mm_and_si128(_mm_sub_epi32(alpha, dabAlpha), keep);
+    const __m128i half = _mm_srli_epi32(alpha, 1);
+    const __m128 divisor = _mm_max_ps(_mm_cvtepi32_ps(alpha), _mm_set1_ps(1.0f));
+    const __m128i blue = Remultiply(StraightChannel<0>(d, half, divisor), lowered);
+    const __m128i green = Remultiply(StraightChannel<8>(d, half, divisor), lowered);
+    const __m128i red = Remultiply(StraightChannel<16>(d, half, divisor), lowered);
+    return _mm_or_si128(_mm_or_si128(_mm_slli_epi32(lowered, 24), blue),
+                        _mm_or_si128(_mm_slli_epi32(green, 8), _mm_slli_epi32(red, 16)));
+}
+
+// The last four pixels are worked out from their original values first and stored last, as in
+// the AVX2 version, so only rows under four pixels go pixel by pixel.
+void LowerAlphaSse2(std::uint32_t* pixels, int n, int alpha) {
+    if (n < 4) {
+        ScalarKernels().lowerAlpha(pixels, n, alpha);
+        return;
+    }
+    const __m128i dabAlpha = _mm_set1_epi32(alpha);
+    const __m128i last = LowerAlphaFour(Load(pixels + n - 4), dabAlpha);
+    for (int i = 0; i + 4 <= n; i += 4) {
+        Store(pixels + i, LowerAlphaFour(Load(pixels + i), dabAlpha));
+    }
+    Store(pixels + n - 4, last);
+}
+
 }  // namespace
 
 const BlendKernels& Sse2Kernels() {
     static const BlendKernels kernels = {
         FillOverSse2,    MaskOverSse2,      ImageOverSse2,
         BilinearRowSse2, HalfDiscAreasSse2, DiscAreasUpToSse2,
-        AreaWeightsSse2, BlendRowsSse2,     DiscAreasAlongEdgesSse2};
+        AreaWeightsSse2, BlendRowsSse2,     DiscAreasAlongEdgesSse2,
+        LowerAlphaSse2};
     return kernels;
 }
 

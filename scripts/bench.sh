@@ -2,7 +2,9 @@
 # Builds the benchmarks of the painting core (with the peer libraries they race against) in
 # build/bench and runs them. Prints the exactness of every library's dabs, the allocation check,
 # the timings (medians of the repetitions) and the ratios the engine is held to.
-# Extra arguments go to the benchmark program, e.g. --benchmark_filter='dab/80'.
+# Extra arguments go to the benchmark program, e.g. --benchmark_filter='dab/80'. The save and
+# reopening of a page past 4 GiB is built too but runs only on request:
+#     build/bench/bin/tv_large_page_bench [directory for the file]
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
@@ -10,7 +12,8 @@ scripts/install-deps.sh build bench
 
 cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DTV_BUILD_BENCH=ON \
     -DTV_BUILD_TESTS=OFF
-cmake --build build/bench --parallel --target tv_bench tv_view_bench tv_pen_bench
+cmake --build build/bench --parallel --target tv_bench tv_view_bench tv_pen_bench \
+    tv_large_page_bench
 
 # libmypaint spreads its updates over threads with OpenMP; for dabs this size that only adds
 # overhead, so it runs on one thread, as the engine does.

@@ -86,6 +86,53 @@ TEST_F(KernelTest, ImageOver) {
     });
 }
 
+TEST_F(KernelTest, LowerAlpha) {
+    ExpectSameForEveryLevel([](const BlendKernels& k, int n, std::mt19937& random) {
+        auto pixels = Pixels(random, n);
+        // Now and then a run that goes whole, which the kernels clear without working it out.
+        const int alpha = static_cast<int>(random() % 256);
+        if (random() % 3 == 0) {
+            for (std::uint32_t& p : pixels) {
+                p = Premultiply((p & 0x00FFFFFFu) | static_cast<std::uint32_t>(alpha) << 24);
+            }
+        }
+        k.lowerAlpha(pixels.data(), n, alpha);
+        return Raw(pixels);
+    });
+}
+
+// The eraser's rule on straight words, as the box used to be erased: the stored pixel converted
+// to straight, alpha << 24 subtracted from the word when the word exceeds it and 0 otherwise, and
+// the result stored premultiplied again.
+std::uint32_t ErasedThroughStraight(std::uint32_t stored, int alpha) {
+    const std::uint32_t straight = Unpremultiply(stored);
+    const std::uint32_t lowered = static_cast<std::uint32_t>(alpha) << 24;
+    return Premultiply(straight > lowered ? straight - lowered : 0);
+}
+
+// Every stored alpha with every channel value, valid premultiplied or not, in each of the three
+// colour bytes, under every dab alpha.
+TEST_F(KernelTest, LowerAlphaGivesTheStraightRulesBytesForEveryPixel) {
+    std::vector<std::uint32_t> everyPixel(256 * 256);
+    for (std::uint32_t alpha = 0; alpha < 256; ++alpha) {
+        for (std::uint32_t c = 0; c < 256; ++c) {
+            everyPixel[alpha * 256 + c] = alpha << 24 | c << 16 | (c ^ 0x5Au) << 8 | (255 - c);
+        }
+    }
+    for (const SimdLevel level : SupportedLevels()) {
+        ASSERT_TRUE(SelectSimdLevel(level));
+        for (int dabAlpha = 0; dabAlpha < 256; ++dabAlpha) {
+            std::vector<std::uint32_t> pixels = everyPixel;
+            ActiveKernels().lowerAlpha(pixels.data(), static_cast<int>(pixels.size()), dabAlpha);
+            for (std::size_t i = 0; i < pixels.size(); ++i) {
+                ASSERT_EQ(pixels[i], ErasedThroughStraight(everyPixel[i], dabAlpha))
+                    << LevelName(level) << ", dab alpha " << dabAlpha << ", pixel " << std::hex
+                    << everyPixel[i];
+            }
+        }
+    }
+}
+
 TEST_F(KernelTest, BilinearRow) {
     ExpectSameForEveryLevel([](const BlendKernels& k, int n, std::mt19937& random) {
         const auto row0 = Pixels(random, 20);

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "raster/Rect.h"
+
+namespace tv {
+
+class Surface;
+
+// The eraser dab as it used to be painted, kept to time against: the box locked as straight
+// pixels, the rule applied to each word and the block converted back at unlock.
+class LockedEraser {
+public:
+    static Rect EraseDab(Surface& picture, int alpha, float x, float y, float width, float height);
+};
+
+}  // namespace tv
