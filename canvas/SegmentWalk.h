@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <cstdlib>
 #include <utility>
 
@@ -38,12 +39,12 @@ public:
     // Calls visit(x, y, k) at the k-th point (from 1) of the walk, in page coordinates; returns
     // the number of points.
     template <typename VisitFn>
-    int ForEachStep(float step, VisitFn&& visit) const;
+    std::int64_t ForEachStep(float step, VisitFn&& visit) const;
 
     // Calls stamp(const Dab&) for every dab, spaced by the tip, with the pressure running
     // linearly from start to end in percent steps of dp per pixel, truncated.
     template <typename StampFn>
-    int ForEachDab(const TipState& tip, StampFn&& stamp) const;
+    std::int64_t ForEachDab(const TipState& tip, StampFn&& stamp) const;
 
 private:
     WalkEnd m_from;
@@ -52,7 +53,9 @@ private:
 };
 
 inline SegmentWalk::SegmentWalk(WalkEnd from, WalkEnd to)
-    : m_from(from), m_to(to), m_steep(std::abs(to.y - from.y) > std::abs(to.x - from.x)) {
+    : m_from(from),
+      m_to(to),
+      m_steep(std::abs(std::int64_t{to.y} - from.y) > std::abs(std::int64_t{to.x} - from.x)) {
     if (m_steep) {
         std::swap(m_from.x, m_from.y);
         std::swap(m_to.x, m_to.y);
@@ -63,17 +66,18 @@ inline SegmentWalk::SegmentWalk(WalkEnd from, WalkEnd to)
 }
 
 template <typename VisitFn>
-int SegmentWalk::ForEachStep(float step, VisitFn&& visit) const {
+std::int64_t SegmentWalk::ForEachStep(float step, VisitFn&& visit) const {
     if (!HasDabs()) {
         return 0;
     }
-    const int dx = m_to.x - m_from.x;
-    const int dy = std::abs(m_to.y - m_from.y);
+    // The ends may be a whole int range apart.
+    const std::int64_t dx = std::int64_t{m_to.x} - m_from.x;
+    const std::int64_t dy = std::abs(std::int64_t{m_to.y} - m_from.y);
     const float minorStep = m_from.y < m_to.y ? step : -step;
     float minor = static_cast<float>(m_from.y);
-    int err = 0;
-    int count = 0;
-    for (int k = 1;; ++k) {
+    std::int64_t err = 0;
+    std::int64_t count = 0;
+    for (std::int64_t k = 1;; ++k) {
         const float major = static_cast<float>(m_from.x) + static_cast<float>(k) * step;
         if (major > static_cast<float>(m_to.x)) {
             break;
@@ -90,14 +94,15 @@ int SegmentWalk::ForEachStep(float step, VisitFn&& visit) const {
 }
 
 template <typename StampFn>
-int SegmentWalk::ForEachDab(const TipState& tip, StampFn&& stamp) const {
+std::int64_t SegmentWalk::ForEachDab(const TipState& tip, StampFn&& stamp) const {
     if (!HasDabs()) {
         return 0;
     }
     const float step = tip.Spacing();
-    const int dp = (m_to.percent - m_from.percent) * 100 / (m_to.x - m_from.x);
+    const auto dp =
+        static_cast<int>((m_to.percent - m_from.percent) * 100 / (std::int64_t{m_to.x} - m_from.x));
     const float startPercent = 100.0f * static_cast<float>(m_from.percent);
-    return ForEachStep(step, [&](float x, float y, int k) {
+    return ForEachStep(step, [&](float x, float y, std::int64_t k) {
         const float travelled = static_cast<float>(k) * step;
         const int percent =
             static_cast<int>((startPercent + travelled * static_cast<float>(dp)) / 100.0f);

@@ -17,6 +17,20 @@ constexpr int kLabelHaloAlpha = 10;
 // Painted dabs are anti-aliased and the eastern brush's halo reaches past the tip, so their
 // rectangles get a margin; the eraser changes exactly its box.
 constexpr int kPaintMargin = 4;
+// Samples may lie anywhere in the int range and tips may be huge, so the edges of the rectangles
+// made from them are held within a range no page reaches, where their sizes cannot overflow:
+// beyond it, like anywhere off the page, they are cut away afterwards.
+constexpr int kEdgeLimit = 1 << 29;
+
+int EdgeToInt(float edge) {
+    constexpr auto kLimit = static_cast<float>(kEdgeLimit);
+    return static_cast<int>(std::clamp(edge, -kLimit, kLimit));
+}
+
+PagePoint HeldPoint(PagePoint point) {
+    return PagePoint{std::clamp(point.x, -kEdgeLimit, kEdgeLimit),
+                     std::clamp(point.y, -kEdgeLimit, kEdgeLimit)};
+}
 
 }  // namespace
 
@@ -80,10 +94,10 @@ DirtyRect StrokePainter::PaintSegment(bool first, PenState& pen, DrawAgent& agen
     // zero. Dabs drawn at a higher pressure earlier in the segment, and eraser boxes pushed
     // inside at the page's left and top edges, can reach past it: the rectangle is widened to
     // hold every pixel that was actually changed, so the view never misses one.
-    Rect dirty{static_cast<int>(static_cast<float>(low.x) - width / 2),
-               static_cast<int>(static_cast<float>(low.y) - height / 2), 0, 0};
-    dirty.width = static_cast<int>(static_cast<float>(high.x) + width / 2) - dirty.x;
-    dirty.height = static_cast<int>(static_cast<float>(high.y) + height / 2) - dirty.y;
+    Rect dirty{EdgeToInt(static_cast<float>(low.x) - width / 2),
+               EdgeToInt(static_cast<float>(low.y) - height / 2), 0, 0};
+    dirty.width = EdgeToInt(static_cast<float>(high.x) + width / 2) - dirty.x;
+    dirty.height = EdgeToInt(static_cast<float>(high.y) + height / 2) - dirty.y;
     if (pen.GetKind() != Eraser) {
         dirty = Rect{dirty.x - kPaintMargin, dirty.y - kPaintMargin, dirty.width + 2 * kPaintMargin,
                      dirty.height + 2 * kPaintMargin};
@@ -123,7 +137,7 @@ void StrokePainter::PaintLabelSegment(bool first, PenState& pen, DrawAgent& labe
     }
     const PagePoint prev = pen.GetPrevPoint();
     const SegmentWalk walk(WalkEnd{prev.x, prev.y, 0}, WalkEnd{point.x, point.y, 0});
-    walk.ForEachStep(1.0f, [&](float x, float y, int) {
+    walk.ForEachStep(1.0f, [&](float x, float y, std::int64_t) {
         const int column = static_cast<int>(x);
         const int row = static_cast<int>(y);
         label.FillEllipseI(halo, column - 2, row - 2, 5, 5);
@@ -169,6 +183,8 @@ Rect StrokePainter::QueuedBounds() const {
         low = PagePoint{std::min(low.x, m_queue[k].x), std::min(low.y, m_queue[k].y)};
         high = PagePoint{std::max(high.x, m_queue[k].x), std::max(high.y, m_queue[k].y)};
     }
+    low = HeldPoint(low);
+    high = HeldPoint(high);
     return Rect{low.x, low.y, high.x - low.x + 1, high.y - low.y + 1};
 }
 

@@ -91,7 +91,7 @@ std::string ScriptSandbox::ConfinedPath(const ScriptLine& line) const {
     return m_folder + "/saved." + extension;
 }
 
-bool ScriptSandbox::IsWithinPageBound(const StrokeScript& script) const {
+bool ScriptSandbox::IsWithinPageBound(const StrokeScript& script) {
     long long width = 0;
     long long height = 0;
     for (const ScriptLine& line : script.Lines()) {
@@ -112,8 +112,31 @@ bool ScriptSandbox::IsWithinPageBound(const StrokeScript& script) const {
     return true;
 }
 
+bool ScriptSandbox::IsWithinWorkBound(const StrokeScript& script) {
+    long long travel = 0;
+    int writes = 0;
+    const std::vector<int>* last = nullptr;
+    for (const ScriptLine& line : script.Lines()) {
+        if (line.command == "down" || line.command == "move" || line.command == "label-down" ||
+            line.command == "label-move") {
+            if (last) {
+                travel +=
+                    std::max(std::llabs(static_cast<long long>(line.numbers[0]) - (*last)[0]),
+                             std::llabs(static_cast<long long>(line.numbers[1]) - (*last)[1]));
+            }
+            last = &line.numbers;
+        } else if (line.command == "save" || line.command == "save-pam") {
+            ++writes;
+        }
+        if (travel > kMaxPenTravel || writes > kMaxWrites) {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool ScriptSandbox::Confine(const StrokeScript& script, StrokeScript* confined) const {
-    if (!IsWithinPageBound(script)) {
+    if (!IsWithinPageBound(script) || !IsWithinWorkBound(script)) {
         return false;
     }
     std::string text;

@@ -11,13 +11,20 @@ namespace tv {
 // (chosen by the extension the script named, so each reader is reached) and 'save' writes there
 // under the extension the script named, so the format choice stays the script's.
 //
-// A script is run only when no page it makes, opens or grows exceeds kMaxPageSide on either side:
-// painting costs grow with the page, and a script may legitimately ask for a page of gigabytes,
-// which is a big input and not a fault. Coordinates, pressures and brush values are left as they
-// are, extreme ones included, as nothing else bounds them.
+// A script is run only when its work is bounded by the size of the page and of the input, as the
+// work of a legitimate script may be as large as it asks and a fuzz run has no time for that:
+// - no page it makes, opens or grows exceeds kMaxPageSide on either side, as painting, saving
+//   and growing cost grows with the page;
+// - its pen travels at most kMaxPenTravel page pixels in all (the longest side of each step
+//   between samples, summed over the script), as a segment is walked dab by dab along its whole
+//   length, off the page too, so that a stroke between the ends of the int range takes hours;
+// - it writes at most kMaxWrites files, each held in memory until the script ends.
+// Coordinates, pressures and brush values are otherwise left as they are, extreme ones included.
 class ScriptSandbox {
 public:
     static constexpr int kMaxPageSide = 64;
+    static constexpr long long kMaxPenTravel = 4096;
+    static constexpr int kMaxWrites = 8;
 
     ScriptSandbox();
     ~ScriptSandbox();
@@ -31,7 +38,8 @@ public:
 private:
     void MakeOpenablePages() const;
     std::string ConfinedPath(const ScriptLine& line) const;
-    bool IsWithinPageBound(const StrokeScript& script) const;
+    static bool IsWithinPageBound(const StrokeScript& script);
+    static bool IsWithinWorkBound(const StrokeScript& script);
 
     std::string m_folder;
 };
