@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "canvas/Canvas.h"
 #include "canvas/DabPainter.h"
+#include "canvas/StrokePainter.h"
 #include "raster/Surface.h"
 #include "support/CaseName.h"
 #include "support/ScriptedPrompter.h"
@@ -46,6 +49,25 @@ protected:
             }
         }
         return pixels;
+    }
+
+    // "" when every pixel that differs from before lies inside the rectangle, else the first
+    // that does not.
+    std::string FirstChangeOutside(const std::vector<Color>& before, const Rect& dirty) {
+        const std::vector<Color> after = Pixels(Picture());
+        for (int y = 0; y < Picture().Height(); ++y) {
+            for (int x = 0; x < Picture().Width(); ++x) {
+                const std::size_t at = static_cast<std::size_t>(y) * Picture().Width() + x;
+                const bool inside =
+                    x >= dirty.x && x < dirty.Right() && y >= dirty.y && y < dirty.Bottom();
+                if (before[at] != after[at] && !inside) {
+                    return "pixel " + std::to_string(x) + "," + std::to_string(y) + " outside (" +
+                           std::to_string(dirty.x) + ", " + std::to_string(dirty.y) + ", " +
+                           std::to_string(dirty.width) + " x " + std::to_string(dirty.height) + ")";
+                }
+            }
+        }
+        return "";
     }
 
     ScriptedPrompter prompter;
@@ -248,22 +270,61 @@ TEST_F(StrokeTest, ChangedPixelsLieInsideTheDirtyRectangle) {
             std::vector<Color> before = Pixels(Picture());
             Move(coordinate(random), coordinate(random), pressure(random));
             const Rect dirty = stroke.Flush();
-            const std::vector<Color> after = Pixels(Picture());
-            for (int y = 0; y < Picture().Height(); ++y) {
-                for (int x = 0; x < Picture().Width(); ++x) {
-                    const std::size_t at = static_cast<std::size_t>(y) * Picture().Width() + x;
-                    if (before[at] != after[at]) {
-                        ASSERT_TRUE(x >= dirty.x && x < dirty.Right() && y >= dirty.y &&
-                                    y < dirty.Bottom())
-                            << "stroke " << round << " pixel " << x << "," << y << " outside ("
-                            << dirty.x << ", " << dirty.y << ", " << dirty.width << " x "
-                            << dirty.height << ")";
-                    }
-                }
-            }
+            ASSERT_EQ(FirstChangeOutside(before, dirty), "") << "stroke " << round;
         }
         stroke.Release();
     }
+}
+
+// Tips and pressures at the ends of the int range once made the dirty rectangle's size overflow.
+TEST_F(StrokeTest, ExtremeBrushValuesAndPointsKeepTheDirtyRectangleRight) {
+    constexpr int kMin = std::numeric_limits<int>::min();
+    constexpr int kMax = std::numeric_limits<int>::max();
+    struct Case {
+        const char* name;
+        int param;
+        int pressure;
+        unsigned scale;
+        PagePoint end;
+    };
+    const Case cases[] = {
+        {"largest values", kMax, kMax, std::numeric_limits<unsigned>::max(), {33, 25}},
+        {"smallest values", kMin, kMin, 0, {33, 25}},
+        {"largest tip, no pressure", kMax, 0, kScale, {40, 30}},
+        {"largest tip off the page to the right", kMax, kScale, kScale, {200, 24}},
+        {"largest tip off the page at the top", kMax, kScale, kScale, {32, -200}},
+    };
+    for (const Case& c : cases) {
+        for (int kind = 0; kind <= 6; ++kind) {
+            SCOPED_TRACE(std::string(c.name) + ", kind " + std::to_string(kind));
+            canvas.GetPictureAgent(0)->Clear(MakeColor(255, 90, 90, 90));
+            SetBrush(kind, c.param, c.param, c.param, c.param, c.param, c.param);
+            stroke.SetPressureScale(c.scale);
+            const std::vector<Color> before = Pixels(Picture());
+            const Rect first = Down(32, 24, c.pressure);
+            Move(c.end.x, c.end.y, c.pressure);
+            const Rect dirty = UniteRects(first, stroke.Flush());
+            stroke.Release();
+            EXPECT_EQ(FirstChangeOutside(before, dirty), "");
+            EXPECT_GE(dirty.x, 0);
+            EXPECT_GE(dirty.y, 0);
+            EXPECT_LE(dirty.Right(), Picture().Width());
+            EXPECT_LE(dirty.Bottom(), Picture().Height());
+        }
+    }
+}
+
+// Far apart samples once overflowed the size of the rectangle around them.
+TEST(StrokeSampleQueueTest, SamplesAtTheEndsOfTheIntRangeGiveARectangleOverAnyPage) {
+    StrokePainter painter;
+    painter.QueueSample(std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), 0);
+    painter.QueueSample(std::numeric_limits<int>::max(), std::numeric_limits<int>::min(), 0);
+    const Rect bounds = painter.QueuedBounds();
+    constexpr int kLargePage = 1 << 20;
+    EXPECT_LE(bounds.x, 0);
+    EXPECT_LE(bounds.y, 0);
+    EXPECT_GE(bounds.Right(), kLargePage);
+    EXPECT_GE(bounds.Bottom(), kLargePage);
 }
 
 class LabelTest : public StrokeTest {
