@@ -9,6 +9,7 @@
 
 #include "canvas/Canvas.h"
 #include "raster/Surface.h"
+#include "support/CaseName.h"
 #include "support/FileBytes.h"
 #include "support/OrdinaryUser.h"
 #include "support/PamImage.h"
@@ -254,6 +255,34 @@ INSTANTIATE_TEST_SUITE_P(Commands, ToolSaveTest,
                          ::testing::Values(SaveCommand{"ScriptSave", false},
                                            SaveCommand{"Convert", true}),
                          [](const auto& param) { return std::string(param.param.name); });
+
+// Scripts that broke the runner under the fuzzer, kept in fuzz-findings/ as found: each now runs
+// to its end (the sanitizer build of the tests aborts the tool on what once went wrong) and
+// writes its page to painted.pam.
+struct FuzzFinding {
+    const char* name;
+    const char* script;
+    int width;
+    int height;
+};
+
+class FuzzFindingTest : public ReplayCommandTest,
+                        public ::testing::WithParamInterface<FuzzFinding> {};
+
+TEST_P(FuzzFindingTest, RunsToItsEndAndWritesThePage) {
+    const RunResult result = Replay(std::string(TV_FUZZ_FINDINGS_DIR) + "/" + GetParam().script);
+    ASSERT_EQ(result.exitCode, 0) << result.stderrText;
+    std::vector<PamImage> images;
+    ASSERT_TRUE(ReadPamImages(ReadText((directory / "painted.pam").string()), &images));
+    ASSERT_FALSE(images.empty());
+    EXPECT_EQ(images[0].width, GetParam().width);
+    EXPECT_EQ(images[0].height, GetParam().height);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scripts, FuzzFindingTest,
+                         ::testing::Values(FuzzFinding{"HugeTipAndPressure",
+                                                       "huge-tip-and-pressure.tvs", 16, 16}),
+                         CaseName());
 
 }  // namespace
 }  // namespace tv
