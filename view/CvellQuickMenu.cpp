@@ -38,8 +38,13 @@ void CvellQuickMenu::SetDisplayPosition(int x, int y) { infoBox->SetPosition(x, 
 void CvellQuickMenu::SetDisplayZoom(int percent) { infoBox->SetZoom(percent); }
 
 void CvellQuickMenu::SetWindowSize(QSize size) {
+    wholeWindowSize = size;
+    FitWholeWindowSize();
+}
+
+void CvellQuickMenu::FitWholeWindowSize() {
     const QSize frame = frameGeometry().size() - geometry().size();
-    resize(size - frame);
+    resize(wholeWindowSize - frame);
 }
 
 void CvellQuickMenu::ShowQuickMenu(QPoint screenPoint) {
@@ -47,8 +52,13 @@ void CvellQuickMenu::ShowQuickMenu(QPoint screenPoint) {
     SetWindowSize(kShownSize);
     show();
     raise();
-    // The window manager's frame is known once the window is shown.
-    SetWindowSize(kShownSize);
+}
+
+void CvellQuickMenu::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    if (wholeWindowSize.isValid() && frameGeometry().size() != wholeWindowSize) {
+        FitWholeWindowSize();
+    }
 }
 
 void CvellQuickMenu::mousePressEvent(QMouseEvent* event) {

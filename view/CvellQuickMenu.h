@@ -39,8 +39,14 @@ public:
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    // The window manager frames a new window only after it is shown; the size is then fitted
+    // again so that the frame does not eat the buttons.
+    void moveEvent(QMoveEvent* event) override;
 
 private:
+    void FitWholeWindowSize();
+
+    QSize wholeWindowSize;
     CvellColorBox* colorBox = nullptr;
     CvellInfoBox* infoBox = nullptr;
     MenuButtonSet buttons;

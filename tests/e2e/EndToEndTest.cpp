@@ -934,6 +934,24 @@ TEST_F(EndToEndTest, ThePaletteAtTheRightPressArmsAZoomThatItsInformationBoxFoll
         << "the information box does not show 100, 0, 0 again";
 }
 
+// Under a window manager the palette's frame is added after the window is first shown; the
+// palette is fitted again then, so that even the first one is 170 x 130 with its frame and shows
+// all nine buttons.
+TEST_F(EndToEndTest, UnderAWindowManagerTheFirstPaletteIsItsWholeSizeWithTheFrame) {
+    QString window;
+    QPoint page;
+    ASSERT_NO_FATAL_FAILURE(StartOnSmallPageUnderWindowManager(&window, &page));
+    const QPoint rightPress = page + QPoint(250, 200);
+    Xdotool(
+        {"mousemove", "--sync", QString::number(rightPress.x()), QString::number(rightPress.y())});
+    Xdotool({"click", "3"});
+    const QString palette = WaitForWindow("^Quick Menu$");
+    ASSERT_FALSE(palette.isEmpty()) << "a right press showed no palette";
+    EXPECT_TRUE(WaitFor([&] { return FrameGeometry(palette).size() == QSize(170, 130); }))
+        << "the first palette is " << FrameGeometry(palette).width() << " x "
+        << FrameGeometry(palette).height() << " with its frame";
+}
+
 // A program killed in the middle of its work leaves its unsaved page behind, and the next start
 // offers it: Yes brings the stroke back on a new, untitled page.
 TEST_F(EndToEndTest, AKilledProgramsUnsavedPageComesBackAtTheNextStart) {
