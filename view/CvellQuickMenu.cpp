@@ -37,15 +37,7 @@ void CvellQuickMenu::SetDisplayPosition(int x, int y) { infoBox->SetPosition(x, 
 
 void CvellQuickMenu::SetDisplayZoom(int percent) { infoBox->SetZoom(percent); }
 
-void CvellQuickMenu::SetWindowSize(QSize size) {
-    wholeWindowSize = size;
-    FitWholeWindowSize();
-}
-
-void CvellQuickMenu::FitWholeWindowSize() {
-    const QSize frame = frameGeometry().size() - geometry().size();
-    resize(wholeWindowSize - frame);
-}
+void CvellQuickMenu::SetWindowSize(QSize size) { wholeWindowSize.Set(size); }
 
 void CvellQuickMenu::ShowQuickMenu(QPoint screenPoint) {
     move(screenPoint);
@@ -56,9 +48,7 @@ void CvellQuickMenu::ShowQuickMenu(QPoint screenPoint) {
 
 void CvellQuickMenu::moveEvent(QMoveEvent* event) {
     QWidget::moveEvent(event);
-    if (wholeWindowSize.isValid() && frameGeometry().size() != wholeWindowSize) {
-        FitWholeWindowSize();
-    }
+    wholeWindowSize.Refit();
 }
 
 void CvellQuickMenu::mousePressEvent(QMouseEvent* event) {

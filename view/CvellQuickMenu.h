@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "view/MenuButtonSet.h"
+#include "view/WholeWindowSize.h"
 
 namespace tv {
 
@@ -39,14 +40,10 @@ public:
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
-    // The window manager frames a new window only after it is shown; the size is then fitted
-    // again so that the frame does not eat the buttons.
     void moveEvent(QMoveEvent* event) override;
 
 private:
-    void FitWholeWindowSize();
-
-    QSize wholeWindowSize;
+    WholeWindowSize wholeWindowSize{*this};
     CvellColorBox* colorBox = nullptr;
     CvellInfoBox* infoBox = nullptr;
     MenuButtonSet buttons;
