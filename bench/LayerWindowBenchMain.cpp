@@ -49,8 +49,8 @@ Spread Measure(int runs, const std::function<void()>& run) {
 }
 
 void Report(const char* name, const Spread& spread, double target) {
-    std::printf("%-34s median %7.3f ms  p90 %7.3f ms  target < %4.1f ms  %s\n", name,
-                spread.median, spread.p90, target, spread.median < target ? "met" : "MISSED");
+    std::printf("%-34s median %7.3f ms  p90 %7.3f ms  target < %4.1f ms  %s\n", name, spread.median,
+                spread.p90, target, spread.median < target ? "met" : "MISSED");
 }
 
 bool WaitExposed(QWidget& widget) {
@@ -97,13 +97,15 @@ int Run() {
     QScrollBar* bar = dialog.GetScrollBar();
     bar->setValue(0);
     bool down = true;
-    Report("page down or up, repainted", Measure(kRepaints, [bar, &down] {
-               if (bar->value() == (down ? bar->maximum() : 0)) {
-                   down = !down;
-               }
-               bar->triggerAction(down ? QAbstractSlider::SliderPageStepAdd
-                                       : QAbstractSlider::SliderPageStepSub);
-           }),
+    Report("page down or up, repainted",
+           Measure(kRepaints,
+                   [bar, &down] {
+                       if (bar->value() == (down ? bar->maximum() : 0)) {
+                           down = !down;
+                       }
+                       bar->triggerAction(down ? QAbstractSlider::SliderPageStepAdd
+                                               : QAbstractSlider::SliderPageStepSub);
+                   }),
            kScrollTargetMs);
     return 0;
 }

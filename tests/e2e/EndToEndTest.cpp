@@ -2,7 +2,8 @@
 // start-up guide and ends through the File menu, a second start that ends with SIGTERM, and a
 // page named on the command line, painted with a mouse drag made by xdotool, looked at on the
 // screen, saved with Ctrl+S and read back; a brush chosen in the brush selector, opened from the
-// Tool menu, painting a stroke of its own width; and one run on Wayland, in a compositor nested
+// Tool menu, painting a stroke of its own width; a layer inserted from the layer window that the
+// palette shows; and one run on Wayland, in a compositor nested
 // on the virtual X server.
 
 #include <gtest/gtest.h>
@@ -881,6 +882,66 @@ TEST_F(EndToEndTest, ABrushChosenInTheSelectorFromTheQuickMenuPaintsAWideStroke)
         }
         EXPECT_EQ(screen.pixel(beside(t, 45)), qRgb(255, 255, 255)) << "painted far off at " << t;
     }
+}
+
+// The palette's Layer Window button shows the layer window with the page's one row; the right
+// click on that row offers the layer's operations, and Insert, chosen with the keys, adds a row
+// below lettered "New Layer" while the first row stays the active one.
+TEST_F(EndToEndTest, ThePalettesLayerWindowInsertsALetteredRowBelowTheActiveOne) {
+    StoreSmallPageWithoutGuide();
+    StartProgram({});
+    ASSERT_FALSE(Xdotool({"search", "--sync", "--name", "Tessel Veller 1.0"}).isEmpty());
+    QPoint page(-1, -1);
+    ASSERT_TRUE(WaitFor([&] {
+        page = FindPage(Screen());
+        return page.y() >= 0;
+    })) << "no white page with a border on the screen";
+
+    const QPoint rightPress = page + QPoint(300, 200);
+    Xdotool(
+        {"mousemove", "--sync", QString::number(rightPress.x()), QString::number(rightPress.y())});
+    Xdotool({"click", "3"});
+    const QString palette = WaitForWindow("^Quick Menu$");
+    ASSERT_FALSE(palette.isEmpty()) << "a right press showed no palette";
+    const QPoint layerButton = WindowGeometry(palette).topLeft() + QPoint(60 + 17, 17);
+    Click(layerButton);
+    const QString layers = WaitForWindow("^Layer$");
+    ASSERT_FALSE(layers.isEmpty()) << "the palette's Layer Window button showed no window";
+    // The layer window comes up over the palette, so the palette may stay.
+    // The row's label, washed or not, has its lettering where the ink is.
+    const QPoint client = WindowGeometry(layers).topLeft();
+    const auto inkedPixels = [&](const QImage& screen, int row) {
+        int inked = 0;
+        for (int y = 5; y < 65; ++y) {
+            for (int x = 41; x < 219; ++x) {
+                inked += qGray(screen.pixel(client + QPoint(x, 70 * row + y))) < 160;
+            }
+        }
+        return inked;
+    };
+    QImage screen;
+    ASSERT_TRUE(WaitFor([&] {
+        screen = Screen();
+        return inkedPixels(screen, 0) > 100;
+    })) << "the first row shows no label";
+
+    const QPoint onActiveRow = client + QPoint(120, 35);
+    Xdotool({"mousemove", "--sync", QString::number(onActiveRow.x()),
+             QString::number(onActiveRow.y())});
+    Xdotool({"click", "3"});
+    QThread::msleep(300);
+    Xdotool({"key", "--delay", "100", "Down", "Return"});
+    ASSERT_TRUE(WaitFor([&] {
+        screen = Screen();
+        return inkedPixels(screen, 1) > 100;
+    })) << "no lettered second row";
+    screen.save(TV_E2E_OUTPUT_DIR "/e2e-layer-window.png");
+    // The first row keeps the highlight, bright yellow beside its label; the new one is white.
+    const QRgb beside0 = screen.pixel(client + QPoint(230, 35));
+    const QRgb beside1 = screen.pixel(client + QPoint(230, 70 + 35));
+    EXPECT_GT(qRed(beside0), 240);
+    EXPECT_LT(qBlue(beside0), 160);
+    EXPECT_EQ(beside1, qRgb(255, 255, 255));
 }
 
 // Everything from the palette at the pointer: a right press calls it up, its Zoom button arms
