@@ -24,7 +24,6 @@ public:
     DrawAgent* Begin(int width, int height);
     // Draws the picture at the painter's origin.
     void Present(QPainter& painter) const;
-    const Surface* GetSurface() const { return m_surface.get(); }
 
 private:
     std::unique_ptr<Surface> m_surface;

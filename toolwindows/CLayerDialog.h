@@ -59,7 +59,6 @@ public:
     CLayerVisibleButton* VisibleButton(int row) const { return visibleButtons.at(row); }
     QScrollBar* GetScrollBar() const { return m_scrollBar; }
     QRect GetClientRect() const { return clientRect; }
-    QMenu* GetLayerMenu() { return &m_layerMenu; }
     QMenu* GetInsertMenu() { return &m_insertMenu; }
 
 public slots:

@@ -91,6 +91,9 @@ TEST_F(LayerWindowTest, InsertAddsAVisibleInactiveRowAtTheBottomLetteredNewLayer
     EXPECT_EQ(canvas.GetActiveLayerIndex(), 1);
     EXPECT_TRUE(canvas.GetLayer(2)->IsVisible());
     EXPECT_FALSE(ShowsOn(2));
+    EXPECT_EQ(dialog->SelectButton(2)->GetPressedPicture().toImage(),
+              PictureButton::Bitmap(kLayerOnBitmap).toImage())
+        << "a new row's button reads ON while held";
     EXPECT_TRUE(ShowsOn(1));
     EXPECT_TRUE(ShowsOpenEye(2));
     EXPECT_EQ(dialog->SelectButton(2)->pos(), QPoint(5, 5 + 140));

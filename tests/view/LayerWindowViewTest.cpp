@@ -192,6 +192,25 @@ TEST_F(LayerWindowViewTest, ClearAllAndNewGiveAFreshHiddenWindowOfOneRow) {
     }
 }
 
+TEST_F(LayerWindowViewTest, InsertStopsAtTheCapacityThePageWasMadeWithAfterANewLimitIsStored) {
+    ViewSetup setup;
+    setup.settings.maxLayerNum = 3;
+    Open(setup);
+    // As the preferences store a new limit: it counts from the next start, not the next page.
+    settings.maxLayerNum = 6;
+    prompter.QueueAnswer(false);
+    view->DoAction(ActionNewFile);
+    view->viewport()->repaint();
+    Window().OnInsertLayer();
+    Window().OnInsertLayer();
+    ASSERT_EQ(GetCanvas().GetLayerCount(), 3u);
+    prompter.Forget();
+    Window().OnInsertLayer();
+    EXPECT_EQ(prompter.Texts(), std::vector<std::string>{"Can't insert layer. Maximum reached."});
+    EXPECT_EQ(GetCanvas().GetLayerCount(), 3u);
+    EXPECT_EQ(Window().RowCount(), 3);
+}
+
 struct LayerStepCase {
     const char* name;
     // The layer made active before the edit.
