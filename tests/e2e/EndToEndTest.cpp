@@ -218,8 +218,10 @@ protected:
         environment.insert("WAYLAND_DISPLAY", kWaylandSocket);
         environment.insert("XDG_RUNTIME_DIR", RuntimeDir());
 #ifdef TV_E2E_SANITIZED
-        // What Qt's Wayland platform keeps to the end is not the program's to free.
-        environment.insert("LSAN_OPTIONS", "suppressions=" TV_E2E_WAYLAND_LEAKS);
+        // What Qt's Wayland platform keeps to the end is not the program's to free; the slow
+        // unwinder gives the whole stack that the suppressions match.
+        environment.insert("LSAN_OPTIONS",
+                           "fast_unwind_on_malloc=0:suppressions=" TV_E2E_WAYLAND_LEAKS);
 #endif
         return environment;
     }
@@ -1002,8 +1004,10 @@ TEST_F(EndToEndTest, ThePaletteAtTheRightPressArmsAZoomThatItsInformationBoxFoll
 
 // Under a window manager a tool window's frame is added after the window is first shown; the
 // palette and the file/edit menu are fitted again then, so that even the first ones are 170 x 130
-// and 110 x 130 with their frames and show all their buttons.
-TEST_F(EndToEndTest, UnderAWindowManagerTheFirstPaletteAndMenuAreTheirWholeSizeWithTheFrame) {
+// and 110 x 130 with their frames and show all their buttons. The palette comes up with the
+// pointer on Move, whose tip then lies over the File/Edit button next to it: a quick click there
+// still reaches the button.
+TEST_F(EndToEndTest, UnderAWindowManagerThePaletteAndMenuAreWholeAndATipTakesNoClick) {
     QString window;
     QPoint page;
     ASSERT_NO_FATAL_FAILURE(StartOnSmallPageUnderWindowManager(&window, &page));
@@ -1017,13 +1021,9 @@ TEST_F(EndToEndTest, UnderAWindowManagerTheFirstPaletteAndMenuAreTheirWholeSizeW
         << "the first palette is " << FrameGeometry(palette).width() << " x "
         << FrameGeometry(palette).height() << " with its frame";
 
-    // The pointer rests on the button before the click, as a hand's does: under openbox a press
-    // in the same instant as the pointer's arrival in the window is not seen by the button.
-    const QPoint menuButton = ClientGeometry(palette).topLeft() + QPoint(130 + 17, 70 + 17);
-    Xdotool(
-        {"mousemove", "--sync", QString::number(menuButton.x()), QString::number(menuButton.y())});
-    QThread::msleep(300);
-    Xdotool({"click", "1"});
+    QThread::msleep(200);
+    const QPoint menuButton = ClientGeometry(palette).topLeft() + QPoint(130 + 10, 70 + 20);
+    Click(menuButton);
     const QString menu = WaitForWindow("^File/Edit Menu$");
     ASSERT_FALSE(menu.isEmpty()) << "the palette's last button showed no file/edit menu";
     EXPECT_TRUE(WaitFor([&] { return FrameGeometry(menu).size() == QSize(110, 130); }))
