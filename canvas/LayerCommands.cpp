@@ -118,6 +118,7 @@ bool LayerCommands::DeleteActiveLayer() {
         const Layer* layer = m_canvas.GetActiveLayer();
         content.beforePicture = CopyWhole(layer != nullptr ? layer->GetPicture() : nullptr);
         content.beforeLabel = CopyWhole(layer != nullptr ? layer->GetLabel() : nullptr);
+        content.layerVisible = layer != nullptr && layer->IsVisible();
         if (!content.beforePicture || !content.beforeLabel) {
             m_canvas.GetPrompter().TellFailure(Failure::UndoImage);
             return false;
@@ -239,6 +240,7 @@ bool LayerCommands::RestoreDeletedLayer(const UndoRecord& record) {
         m_canvas.GetPictureAgent(index)->DrawImage(*picture, 0, 0);
     }
     DrawLabel(index, record.GetBeforeLabel());
+    m_canvas.GetLayer(index)->SetVisible(record.IsLayerVisible());
     while (index > record.GetLayerIndex() && m_canvas.MoveLayerUp(index)) {
         --index;
     }

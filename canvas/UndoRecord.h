@@ -25,6 +25,8 @@ struct UndoContent {
     std::unique_ptr<Surface> afterPicture;
     std::unique_ptr<Surface> beforeLabel;
     std::unique_ptr<Surface> afterLabel;
+    // Whether a deleted layer was shown, so that it comes back as it went.
+    bool layerVisible = true;
 };
 
 // One undoable step: which kind, which layer, and the pixels needed to go both ways. Paint steps
@@ -45,6 +47,7 @@ public:
     int GetLayerIndex() const { return m_content.layerIndex; }
     int GetX() const { return m_content.x; }
     int GetY() const { return m_content.y; }
+    bool IsLayerVisible() const { return m_content.layerVisible; }
     const Surface* GetBeforePicture() const { return m_content.beforePicture.get(); }
     const Surface* GetAfterPicture() const { return m_content.afterPicture.get(); }
     const Surface* GetBeforeLabel() const { return m_content.beforeLabel.get(); }
