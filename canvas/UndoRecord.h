@@ -30,9 +30,11 @@ struct UndoContent {
 };
 
 // One undoable step: which kind, which layer, and the pixels needed to go both ways. Paint steps
-// keep only the stroke's region at (x, y); deletions and label edits keep whole clones. Every
-// snapshot is a straight (non-premultiplied) surface; any of them may be missing when it could
-// not be cloned, and applying the record then draws nothing for it.
+// keep only the stroke's region at (x, y); label edits keep whole clones, and a deletion the
+// deleted layer's own picture with a clone of its label. Every clone is a straight
+// (non-premultiplied) surface; the deleted picture keeps the layer's premultiplied form. Any of
+// them may be missing when it could not be had, and applying the record then draws nothing for
+// it.
 class UndoRecord {
 public:
     UndoRecord();
