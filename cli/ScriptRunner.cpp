@@ -25,6 +25,8 @@ void InitPage(Canvas& canvas, unsigned width, unsigned height) {
                 static_cast<unsigned>(kPageSettings.maxNumUndo));
 }
 
+// The layer window's commands, with undo and redo: they run with the page's messages held, so
+// that a refusal becomes the line's error.
 constexpr std::array<const char*, 11> kLayerCommands = {
     "insert-layer", "delete-layer", "move-layer-up", "move-layer-down",
     "merge-down",   "merge-all",    "show-layer",    "hide-layer",
@@ -115,7 +117,7 @@ bool ScriptRunner::NeedsPenUp(const ScriptLine& line) {
 
 // Strokes become undo steps only with a copy of the page to take their old pixels from, the
 // copy the window keeps beside its other page-size pictures; it follows the page's size.
-bool ScriptRunner::NeedsUndoSnapshot(const ScriptLine& line) {
+bool ScriptRunner::MakeUndoSnapshot(const ScriptLine& line) {
     UndoSnapshot& snapshot = m_canvas->GetStroke().GetSnapshot();
     snapshot.Release();
     if (snapshot.CreateImage(static_cast<int>(m_canvas->GetPageWidth()),
@@ -231,7 +233,7 @@ bool ScriptRunner::OpenPage(const ScriptLine& line) {
         m_engineFailed = true;
         return Fail(line, "cannot open " + line.path);
     }
-    return NeedsUndoSnapshot(line);
+    return MakeUndoSnapshot(line);
 }
 
 // Writes at once, in the format Save As picks for the name's extension: a TIFF name gets the
@@ -258,7 +260,7 @@ bool ScriptRunner::NewPage(const ScriptLine& line) {
         m_engineFailed = true;
         return Fail(line, "no page of that size can be made");
     }
-    return NeedsUndoSnapshot(line);
+    return MakeUndoSnapshot(line);
 }
 
 bool ScriptRunner::RunLine(const ScriptLine& line) {
@@ -331,7 +333,7 @@ bool ScriptRunner::RunLine(const ScriptLine& line) {
             m_engineFailed = true;
             return Fail(line, "the page cannot grow by that much");
         }
-        return NeedsUndoSnapshot(line);
+        return MakeUndoSnapshot(line);
     } else if (command == "save") {
         return SavePage(line);
     } else if (command == "save-pam") {
