@@ -129,6 +129,41 @@ grow 0 0
 grow 1 0
 SCRIPT
 
+cat >"$out/layer-commands-and-undo" <<'SCRIPT'
+page 16 12
+down 2 2 1024
+move 12 9 1024
+flush
+up
+insert-layer
+label-down 3 3
+label-move 40 30
+label-flush
+label-up
+select-layer 1
+down 10 1 1024
+up
+move-layer-up 1
+move-layer-down 0
+hide-layer 1
+show-layer 1
+merge-down
+undo
+redo
+undo
+undo
+layer
+merge-all
+delete-layer
+undo
+grow 4 4
+undo
+redo
+save-pam layers.pam
+SCRIPT
+
+printf 'page 4 4\nundo\n' >"$out/nothing-to-undo"
+printf 'page 4 4\ndown 1 1 1\ndelete-layer\n' >"$out/layer-command-with-pen-down"
 printf 'page 4 4\r\ncolor 1 2 3 4 # a comment\r\n\t down 1 1 1\n\nup\n' >"$out/crlf-tabs-comments"
 printf 'open page.png\nopen page.jpg\nopen page.bmp\nopen missing.tif\n' >"$out/open-each-format"
 printf 'page 4 4\nsave name with spaces.other\nsave-pam out.pam\n' >"$out/save-other-extension"
