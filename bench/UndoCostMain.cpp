@@ -93,32 +93,15 @@ std::int64_t ChangedPixels(const Surface& before, const Surface& after) {
     return count;
 }
 
-// The page under the screen at the zoom, from the page's top-left, as the view hands it over.
-Rect ScreenArea(int page, int zoom) {
-    return Rect{0, 0, std::min(page, kScreenWidth * 100 / zoom),
-                std::min(page, kScreenHeight * 100 / zoom)};
-}
-
-Rect StartStroke(Canvas& canvas, const PenSample& sample, int zoom) {
-    const int page = static_cast<int>(canvas.GetPageWidth());
-    return canvas.GetStroke().Press(sample, ScreenArea(page, zoom));
-}
-
-void EnableUndo(Canvas& canvas) {
-    const int page = static_cast<int>(canvas.GetPageWidth());
-    UndoSnapshot& snapshot = canvas.GetStroke().GetSnapshot();
-    snapshot.CreateImage(page, page, nullptr);
-    snapshot.CreateAgent();
+// The press takes nothing of the screen any more; the zoom stays in the table to show that.
+Rect StartStroke(Canvas& canvas, const PenSample& sample, int /*zoom*/) {
+    return canvas.GetStroke().Press(sample);
 }
 
 std::int64_t RecordBytes(const UndoRecord& record) {
-    std::int64_t bytes = 0;
-    for (const Surface* picture : {record.GetBeforePicture(), record.GetAfterPicture()}) {
-        if (picture != nullptr) {
-            bytes += std::int64_t{picture->Width()} * picture->Height() * 4;
-        }
-    }
-    return bytes;
+    const UndoTiles* tiles = record.GetPictureTiles();
+    return static_cast<std::int64_t>(sizeof(UndoRecord)) +
+           (tiles != nullptr ? static_cast<std::int64_t>(tiles->ByteCount()) : 0);
 }
 
 struct Timings {
@@ -203,7 +186,6 @@ void RunPage(int page) {
         return;
     }
     canvas.GetStroke().SetPressureScale(kPressureScale);
-    EnableUndo(canvas);
     for (const Brush& brush : kBrushes) {
         SelectBrush(canvas, brush);
         for (const Line& line : LinesFor(page)) {

@@ -1,5 +1,6 @@
 #include "canvas/DabPainter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -39,6 +40,11 @@ void LowerStraightAlpha(std::uint32_t* pixels, int n, std::uint32_t lowered) {
     }
 }
 
+// The eastern brush first lays a halo this much wider on every side.
+constexpr float kHaloMargin = 2;
+
+float HaloMargin(int kind) { return kind == EasternBrush ? kHaloMargin : 0; }
+
 }  // namespace
 
 int DabPainter::MainDabAlpha(int kind, int alpha) {
@@ -56,34 +62,31 @@ int DabPainter::MainDabAlpha(int kind, int alpha) {
     }
 }
 
+Rect DabPainter::PaintReach(int kind, float x, float y, float width, float height) {
+    const float margin = HaloMargin(kind);
+    return BoundsOf(x - width / 2 - margin, y - height / 2 - margin, x + width / 2 + margin,
+                    y + height / 2 + margin);
+}
+
 Rect DabPainter::PaintDab(DrawAgent& agent, [[maybe_unused]] Surface& picture, int kind,
                           Color color, int alpha, float x, float y, float width,
                           float height) const {
-    float margin = 0;
-    if (kind == EasternBrush) {
-        margin = 2;
+    const float margin = HaloMargin(kind);
+    if (margin > 0) {
         agent.FillEllipse(WithAlpha(color, HaloAlpha(alpha)), x - width / 2 - margin,
                           y - height / 2 - margin, width + 2 * margin, height + 2 * margin);
     }
     agent.FillEllipse(WithAlpha(color, MainDabAlpha(kind, alpha)), x - width / 2, y - height / 2,
                       width, height);
-    return BoundsOf(x - width / 2 - margin, y - height / 2 - margin, x + width / 2 + margin,
-                    y + height / 2 + margin);
+    return PaintReach(kind, x, y, width, height);
 }
 
-Rect DabPainter::EraseDab([[maybe_unused]] DrawAgent& agent, Surface& picture, int alpha, float x,
-                          float y, float width, float height) const {
+Rect DabPainter::EraseBox(const Surface& picture, float x, float y, float width, float height) {
     if (!(width >= 0 && height >= 0)) {
         return Rect{};
     }
-    float left = x - width / 2;
-    float top = y - height / 2;
-    if (left < 0) {
-        left = 0;
-    }
-    if (top < 0) {
-        top = 0;
-    }
+    const float left = std::max(x - width / 2, 0.0f);
+    const float top = std::max(y - height / 2, 0.0f);
     // Written as "not within" so that a centre that is not a number is skipped too.
     if (!(left + width <= static_cast<float>(picture.Width()) &&
           top + height <= static_cast<float>(picture.Height()))) {
@@ -91,7 +94,13 @@ Rect DabPainter::EraseDab([[maybe_unused]] DrawAgent& agent, Surface& picture, i
     }
     const Rect box{static_cast<int>(left), static_cast<int>(top), static_cast<int>(width),
                    static_cast<int>(height)};
-    if (!Inside(box, picture)) {
+    return Inside(box, picture) ? box : Rect{};
+}
+
+Rect DabPainter::EraseDab([[maybe_unused]] DrawAgent& agent, Surface& picture, int alpha, float x,
+                          float y, float width, float height) const {
+    const Rect box = EraseBox(picture, x, y, width, height);
+    if (box.IsEmpty()) {
         return Rect{};
     }
     // The rule subtracts from the whole straight word; the kernels give the same bytes on the

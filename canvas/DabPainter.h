@@ -26,6 +26,10 @@ public:
     Rect EraseDab(DrawAgent& agent, Surface& picture, int alpha, float x, float y, float width,
                   float height) const;
 
+    // The pixels PaintDab and EraseDab may change for these arguments, known before they paint.
+    static Rect PaintReach(int kind, float x, float y, float width, float height);
+    static Rect EraseBox(const Surface& picture, float x, float y, float width, float height);
+
     // The alpha of a kind's main dab for a dab alpha.
     static int MainDabAlpha(int kind, int alpha);
     static int HaloAlpha(int alpha) { return alpha / 2 / 10; }

@@ -6,6 +6,7 @@
 #include "canvas/BrushKind.h"
 #include "canvas/PenState.h"
 #include "canvas/SegmentWalk.h"
+#include "canvas/TileCapture.h"
 #include "raster/DrawAgent.h"
 
 namespace tv {
@@ -26,6 +27,12 @@ void StrokePainter::UpdateTipState(const PenState& pen) {
 
 Rect StrokePainter::StampDab(const PenState& pen, DrawAgent& agent, Surface& picture, float x,
                              float y, float width, float height) const {
+    if (m_capture != nullptr) {
+        m_capture->BeforeWrite(picture,
+                               pen.GetKind() == Eraser
+                                   ? DabPainter::EraseBox(picture, x, y, width, height)
+                                   : DabPainter::PaintReach(pen.GetKind(), x, y, width, height));
+    }
     if (pen.GetKind() == Eraser) {
         return m_dabPainter.EraseDab(agent, picture, dabAlpha, x, y, width, height);
     }

@@ -12,6 +12,7 @@ namespace tv {
 class DrawAgent;
 class PenState;
 class Surface;
+class TileCapture;
 
 // Turns queued pen samples into dabs on a picture, and handwriting into strokes on a label.
 // Samples are only queued by the input handlers; the next repaint paints them all in one pass.
@@ -26,6 +27,10 @@ public:
     void UpdateTipState(const PenState& pen);
     const TipState& GetTipState() const { return m_tip; }
     int GetDabAlpha() const { return dabAlpha; }
+
+    // Told before every dab what it may change, so that the stroke's undo step keeps the old
+    // pixels; none by default.
+    void SetCapture(TileCapture* capture) { m_capture = capture; }
 
     // first: stamps the minimum tip at the current point and fixes the tip state; otherwise
     // stamps the dabs from the previous point to the current one. Returns the changed pixels.
@@ -56,6 +61,7 @@ private:
     std::array<PenSample, kQueueCapacity> m_queue{};
     int m_queuedCount = 0;
     DabPainter m_dabPainter;
+    TileCapture* m_capture = nullptr;
 };
 
 }  // namespace tv

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "canvas/UndoTiles.h"
+
 namespace tv {
 
 class Surface;
@@ -28,9 +30,10 @@ struct UndoContent {
 };
 
 // One undoable step: which kind, which layer, and the pixels needed to go both ways. Paint steps
-// keep only the stroke's region at (x, y); deletions and label edits keep whole clones. Every
-// snapshot is a straight (non-premultiplied) surface; any of them may be missing when it could
-// not be cloned, and applying the record then draws nothing for it.
+// keep only the tiles the stroke wrote into, in the layer's own pixel form, with (x, y) the
+// top-left of what it painted; deletions and label edits keep whole clones, straight
+// (non-premultiplied) surfaces. Any of them may be missing when memory ran out, and applying the
+// record then draws nothing for it.
 class UndoRecord {
 public:
     UndoRecord();
@@ -38,8 +41,10 @@ public:
     UndoRecord(const UndoRecord&) = delete;
     UndoRecord& operator=(const UndoRecord&) = delete;
 
-    // Fills the record once, taking ownership of the snapshots.
-    void Set(UndoKind newKind, UndoContent newContent);
+    // Fills the record once, taking ownership of the snapshots; a painted stroke hands over the
+    // tiles it changed instead of pictures.
+    void Set(UndoKind newKind, UndoContent newContent,
+             std::unique_ptr<UndoTiles> pictureTiles = nullptr);
 
     UndoKind GetKind() const { return kind; }
     int GetLayerIndex() const { return m_content.layerIndex; }
@@ -49,10 +54,14 @@ public:
     const Surface* GetAfterPicture() const { return m_content.afterPicture.get(); }
     const Surface* GetBeforeLabel() const { return m_content.beforeLabel.get(); }
     const Surface* GetAfterLabel() const { return m_content.afterLabel.get(); }
+    const UndoTiles* GetPictureTiles() const { return m_pictureTiles.get(); }
+    // Applying a paint step exchanges these with the layer's pixels.
+    UndoTiles* GetPictureTiles() { return m_pictureTiles.get(); }
 
 private:
     UndoKind kind = UndoKind::InsertLayerStep;
     UndoContent m_content;
+    std::unique_ptr<UndoTiles> m_pictureTiles;
 };
 
 }  // namespace tv

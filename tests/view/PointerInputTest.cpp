@@ -30,9 +30,10 @@ void ExpectChangesInside(const std::vector<Color>& before, const std::vector<Col
     EXPECT_GT(changed, 0) << "the stroke painted nothing";
 }
 
+// The tiles of the layer the step keeps.
 Rect RecordArea(const UndoRecord& record) {
-    return Rect{record.GetX(), record.GetY(), record.GetBeforePicture()->Width(),
-                record.GetBeforePicture()->Height()};
+    const UndoTiles* tiles = record.GetPictureTiles();
+    return tiles != nullptr ? tiles->Bounds() : Rect{};
 }
 
 TEST_F(ViewTest, AMouseStrokeBecomesOneUndoStepThatUndoesAndRedoesExactly) {
