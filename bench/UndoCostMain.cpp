@@ -1,8 +1,10 @@
 // What a stroke's undo step costs: the press, the pen-up that records the step, the undo and the
 // redo that put it back, and the bytes the step keeps beside the bytes of the pixels the stroke
 // changed. Short, window-sized and page-diagonal strokes of a thin pencil, a large soft brush and
-// an eraser on 4096 and 8192 pages; the medians of a few runs of each. The press is timed as the
-// view makes it at zoom 100 and at zoom 37 on a 1920 x 1080 screen.
+// an eraser on 4096 and 8192 pages; the medians of a few runs of each. "paint" is the press with
+// every flush of the stroke's samples. The press is timed at zoom 100 and at zoom 37 on a
+// 1920 x 1080 screen: a press that copied the page under the screen cost more at the smaller
+// zoom; one that copies nothing costs the same at both.
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -105,6 +107,7 @@ std::int64_t RecordBytes(const UndoRecord& record) {
 }
 
 struct Timings {
+    std::vector<double> paint;
     std::vector<double> press100;
     std::vector<double> press37;
     std::vector<double> penUp;
@@ -123,12 +126,18 @@ void SelectBrush(Canvas& canvas, const Brush& brush) {
     pen.SetColor(0xff2050a0u);
 }
 
-// Paints the line and returns how long its press took.
-double PaintLine(Canvas& canvas, const Line& line, int zoom) {
+struct PaintTimes {
+    double press = 0;
+    // The press and every flush of the samples.
+    double whole = 0;
+};
+
+PaintTimes PaintLine(Canvas& canvas, const Line& line, int zoom) {
     Stroke& stroke = canvas.GetStroke();
     const auto pressStart = Clock::now();
     StartStroke(canvas, PenSample{kPressureScale, line.from.x, line.from.y}, zoom);
-    const double press = Milliseconds(Clock::now() - pressStart);
+    PaintTimes times;
+    times.press = Milliseconds(Clock::now() - pressStart);
     const int dx = line.to.x - line.from.x;
     const int dy = line.to.y - line.from.y;
     const int steps = std::max(1, std::max(std::abs(dx), std::abs(dy)) / kSampleStep);
@@ -139,7 +148,8 @@ double PaintLine(Canvas& canvas, const Line& line, int zoom) {
             stroke.Flush();
         }
     }
-    return press;
+    times.whole = Milliseconds(Clock::now() - pressStart);
+    return times;
 }
 
 void RunOnce(Canvas& canvas, const Line& line, int zoom, bool measureBytes, Timings* timings) {
@@ -151,8 +161,8 @@ void RunOnce(Canvas& canvas, const Line& line, int zoom, bool measureBytes, Timi
         before =
             picture.CloneRegion(Rect{0, 0, picture.Width(), picture.Height()}, picture.Format());
     }
-    const double press = PaintLine(canvas, line, zoom);
-    (zoom == 100 ? timings->press100 : timings->press37).push_back(press);
+    const PaintTimes painted = PaintLine(canvas, line, zoom);
+    (zoom == 100 ? timings->press100 : timings->press37).push_back(painted.press);
     const auto upStart = Clock::now();
     canvas.GetStroke().Release();
     const double penUp = Milliseconds(Clock::now() - upStart);
@@ -160,6 +170,7 @@ void RunOnce(Canvas& canvas, const Line& line, int zoom, bool measureBytes, Timi
         return;
     }
     timings->penUp.push_back(penUp);
+    timings->paint.push_back(painted.whole);
     UndoHistory& history = *canvas.GetUndoHistory();
     if (measureBytes && history.GetUndoCount() == 1) {
         timings->changedBytes = ChangedPixels(*before, picture) * 4;
@@ -199,11 +210,11 @@ void RunPage(int page) {
                                            static_cast<double>(timings.changedBytes)
                                      : 0.0;
             std::printf(
-                "%5d  %-16s %-8s  press %7.3f / %7.3f ms  pen-up %8.3f ms  undo %8.3f ms  "
-                "redo %8.3f ms  record %11lld B  changed %10lld B  ratio %6.2f\n",
+                "%5d  %-16s %-8s  press %7.3f / %7.3f ms  paint %8.2f ms  pen-up %8.3f ms  "
+                "undo %8.3f ms  redo %8.3f ms  record %11lld B  changed %10lld B  ratio %7.2f\n",
                 page, brush.name, line.name, Median(timings.press100), Median(timings.press37),
-                Median(timings.penUp), Median(timings.undo), Median(timings.redo),
-                static_cast<long long>(timings.recordBytes),
+                Median(timings.paint), Median(timings.penUp), Median(timings.undo),
+                Median(timings.redo), static_cast<long long>(timings.recordBytes),
                 static_cast<long long>(timings.changedBytes), ratio);
         }
     }
