@@ -167,7 +167,7 @@ bool Canvas::StagePage(AtomicFile& file, const std::string& path, SaveFormat for
 
 bool Canvas::GrowPage(unsigned dw, unsigned dh) {
     // A stroke under way becomes its undo step first: its pixels keep their place in the larger
-    // picture, and its snapshot is of the old size.
+    // picture, and its tiles are cut by the old page's edges.
     m_stroke.Release();
     std::vector<GrownPicture> grown;
     if (!PageGrower::Grow(*this, referenceAgent, dw, dh, &grown)) {

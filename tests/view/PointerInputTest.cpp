@@ -287,8 +287,8 @@ TEST_F(ViewTest, TheWheelScrollsATenthOfTheViewAndSidewaysWithShift) {
     EXPECT_EQ(view->verticalScrollBar()->value(), Viewport()->height() / 10);
 }
 
-// A press copies the page under the screen into the undo snapshot. A wide dab at the screen's
-// edge reaches past that area; undo must still put back what was there.
+// A wide dab at the screen's edge, on a page larger than the screen, reaches past the page under
+// the screen; undo must still put back what was there.
 TEST_F(ViewTest, UndoRestoresAStrokeThatReachesPastTheScreen) {
     const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
     ViewSetup setup;
