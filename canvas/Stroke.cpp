@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <memory>
 
-#include "canvas/BrushKind.h"
 #include "canvas/Canvas.h"
 #include "canvas/UndoRecord.h"
 #include "raster/Surface.h"

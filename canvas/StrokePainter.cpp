@@ -166,19 +166,6 @@ void StrokePainter::SetQueuedSampleCount(int count) {
     m_queuedCount = std::clamp(count, 0, kQueueCapacity);
 }
 
-Rect StrokePainter::QueuedBounds() const {
-    if (m_queuedCount == 0) {
-        return Rect{};
-    }
-    PagePoint low{m_queue[0].x, m_queue[0].y};
-    PagePoint high = low;
-    for (int k = 1; k < m_queuedCount; ++k) {
-        low = PagePoint{std::min(low.x, m_queue[k].x), std::min(low.y, m_queue[k].y)};
-        high = PagePoint{std::max(high.x, m_queue[k].x), std::max(high.y, m_queue[k].y)};
-    }
-    return Rect{low.x, low.y, high.x - low.x + 1, high.y - low.y + 1};
-}
-
 void StrokePainter::KeepLastSample() {
     m_queue[0] = m_queue[m_queuedCount - 1];
     m_queuedCount = 1;

@@ -46,8 +46,6 @@ public:
     void QueueSample(int x, int y, int pressure);
     void SetQueuedSampleCount(int count);
     int GetQueuedSampleCount() const { return m_queuedCount; }
-    // The smallest rectangle holding every queued sample's point; empty with none queued.
-    Rect QueuedBounds() const;
 
 private:
     Rect StampDab(const PenState& pen, DrawAgent& agent, Surface& picture, float x, float y,
