@@ -188,32 +188,51 @@ void RunOnce(Canvas& canvas, const Line& line, int zoom, bool measureBytes, Timi
     timings->redo.push_back(Milliseconds(redoEnd - redoStart));
 }
 
+bool InitPage(Canvas& canvas, int page, unsigned undoDepth) {
+    canvas.Init(static_cast<unsigned>(page), static_cast<unsigned>(page), 1, undoDepth);
+    canvas.GetStroke().SetPressureScale(kPressureScale);
+    return canvas.AddLayer();
+}
+
+// The same stroke with no history to keep it: what painting costs without the undo tiles.
+double PaintWithoutUndo(Canvas& canvas, const Line& line) {
+    std::vector<double> times;
+    for (int run = 0; run < kRuns; ++run) {
+        FillGround(*canvas.GetActiveLayer()->GetPicture());
+        times.push_back(PaintLine(canvas, line, 100).whole);
+        canvas.GetStroke().Release();
+    }
+    return Median(times);
+}
+
 void RunPage(int page) {
     SilentPrompter prompter;
     Canvas canvas(prompter);
-    canvas.Init(static_cast<unsigned>(page), static_cast<unsigned>(page), 1, 30);
-    if (!canvas.AddLayer()) {
+    Canvas plain(prompter);
+    if (!InitPage(canvas, page, 30) || !InitPage(plain, page, 0)) {
         std::printf("%d x %d: no layer could be made\n", page, page);
         return;
     }
-    canvas.GetStroke().SetPressureScale(kPressureScale);
     for (const Brush& brush : kBrushes) {
         SelectBrush(canvas, brush);
+        SelectBrush(plain, brush);
         for (const Line& line : LinesFor(page)) {
             Timings timings;
             for (int run = 0; run < kRuns; ++run) {
                 RunOnce(canvas, line, 100, run == 0, &timings);
                 RunOnce(canvas, line, 37, false, &timings);
             }
+            const double plainPaint = PaintWithoutUndo(plain, line);
             const double ratio = timings.changedBytes > 0
                                      ? static_cast<double>(timings.recordBytes) /
                                            static_cast<double>(timings.changedBytes)
                                      : 0.0;
             std::printf(
-                "%5d  %-16s %-8s  press %7.3f / %7.3f ms  paint %8.2f ms  pen-up %8.3f ms  "
-                "undo %8.3f ms  redo %8.3f ms  record %11lld B  changed %10lld B  ratio %7.2f\n",
+                "%5d  %-16s %-8s  press %7.3f / %7.3f ms  paint %8.2f ms (no undo %8.2f)  "
+                "pen-up %8.3f ms  undo %8.3f ms  redo %8.3f ms  record %11lld B  "
+                "changed %10lld B  ratio %7.2f\n",
                 page, brush.name, line.name, Median(timings.press100), Median(timings.press37),
-                Median(timings.paint), Median(timings.penUp), Median(timings.undo),
+                Median(timings.paint), plainPaint, Median(timings.penUp), Median(timings.undo),
                 Median(timings.redo), static_cast<long long>(timings.recordBytes),
                 static_cast<long long>(timings.changedBytes), ratio);
         }
