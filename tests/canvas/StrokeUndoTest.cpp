@@ -276,6 +276,52 @@ TEST_F(StrokeUndoTest, AStrokeOnAHiddenBackLayerUndoesThereAndLeavesTheFrontAlon
     EXPECT_EQ(Bytes(0), front);
 }
 
+// Layer steps between strokes keep every stroke's step on its own layer: undoing back through a
+// deletion and a move restores each stroke where it was, byte for byte, and redo brings all back.
+TEST_F(StrokeUndoTest, StrokesUndoExactlyThroughLayerDeletionsAndMoves) {
+    LayerCommands& layers = canvas.GetLayerCommands();
+    ASSERT_TRUE(layers.InsertLayer());
+    canvas.GetPictureAgent(1)->FillRectangleI(MakeColor(120, 200, 40, 90), 0, 0, kWidth, kHeight);
+    std::vector<std::vector<std::uint32_t>> front{Bytes(0)};
+    std::vector<std::vector<std::uint32_t>> back{Bytes(1)};
+    const auto keep = [&] {
+        front.push_back(Bytes(0));
+        back.push_back(Bytes(1));
+    };
+    canvas.SetActiveLayerIndex(1);
+    Paint({{5, 5}, {60, 40}});
+    ASSERT_TRUE(stroke.Release());
+    keep();
+    canvas.SetActiveLayerIndex(0);
+    Paint({{60, 5}, {5, 40}});
+    ASSERT_TRUE(stroke.Release());
+    keep();
+    ASSERT_TRUE(layers.MoveLayerDown(0));
+    ASSERT_TRUE(layers.DeleteActiveLayer()) << "the moved layer is the active one";
+    SetBrush(Eraser, 14, 14, 120);
+    canvas.SetActiveLayerIndex(0);
+    Paint({{10, 30}, {50, 20}});
+    ASSERT_TRUE(stroke.Release());
+    const std::vector<std::uint32_t> last = Bytes(0);
+
+    for (int step = 0; step < 3; ++step) {
+        Undo();
+    }
+    ASSERT_EQ(canvas.GetLayerCount(), 2u);
+    EXPECT_EQ(Bytes(0), front[2]) << "the front layer after both strokes";
+    EXPECT_EQ(Bytes(1), back[2]);
+    Undo();
+    EXPECT_EQ(Bytes(0), front[1]);
+    Undo();
+    EXPECT_EQ(Bytes(1), back[0]);
+    EXPECT_EQ(Bytes(0), front[0]);
+    for (int step = 0; step < 5; ++step) {
+        Redo();
+    }
+    ASSERT_EQ(canvas.GetLayerCount(), 1u);
+    EXPECT_EQ(Bytes(0), last);
+}
+
 TEST_F(StrokeUndoTest, AStrokeStaysOnTheLayerItBeganOn) {
     ASSERT_TRUE(canvas.AddLayer());
     const std::vector<std::uint32_t> back = Bytes(1);
