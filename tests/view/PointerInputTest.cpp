@@ -69,6 +69,27 @@ TEST_F(ViewTest, AMouseStrokeBecomesOneUndoStepThatUndoesAndRedoesExactly) {
     EXPECT_NE(WindowPixel(60, 40), kWhite);
 }
 
+// Undo while the button is still down takes back the stroke under way, and the rest of the drag
+// paints nothing: a stroke's pixels are never left out of its step.
+TEST_F(ViewTest, UndoDuringAStrokeTakesThatStrokeBackAndTheDragGoesOnWithoutPainting) {
+    Open();
+    const std::vector<Color> before = Pixels(0);
+    Press(Viewport(), QPoint(20, 20));
+    Drag(Viewport(), QPoint(60, 40));
+    view->DoAction(ActionUndo);
+    EXPECT_EQ(Pixels(0), before);
+    Drag(Viewport(), QPoint(90, 30));
+    Release(Viewport(), QPoint(90, 30));
+    EXPECT_EQ(Pixels(0), before);
+    const UndoHistory& history = *GetCanvas().GetUndoHistory();
+    EXPECT_EQ(history.GetUndoCount(), 0);
+    EXPECT_EQ(history.GetRedoCount(), 1);
+    view->DoAction(ActionRedo);
+    EXPECT_NE(Pixels(0), before);
+    EXPECT_EQ(GetCanvas().GetLayer(0)->GetPicture()->GetPixel(85, 31), 0u)
+        << "the drag after the undo painted";
+}
+
 TEST_F(ViewTest, APressOutsideThePageStartsNoStrokeButKeepsTheCapture) {
     Open();
     const std::vector<Color> before = Pixels(0);
