@@ -107,6 +107,7 @@ bool Canvas::DeleteLayer(int index) {
     if (layerCount < 2 || !IsInUse(index)) {
         return false;
     }
+    m_stroke.Release();
     for (int k = index; k + 1 < static_cast<int>(layerCount); ++k) {
         SwapLayers(k, k + 1);
     }
@@ -119,6 +120,9 @@ bool Canvas::SwapLayers(int i, int j) {
     if (!IsInUse(i) || !IsInUse(j)) {
         return false;
     }
+    // A stroke under way becomes its step first, while its layer still has the index it began on;
+    // its step then comes before the step of the move.
+    m_stroke.Release();
     std::swap(layers[i], layers[j]);
     std::swap(pictureAgents[i], pictureAgents[j]);
     std::swap(labelAgents[i], labelAgents[j]);

@@ -322,6 +322,28 @@ TEST_F(StrokeUndoTest, StrokesUndoExactlyThroughLayerDeletionsAndMoves) {
     EXPECT_EQ(Bytes(0), last);
 }
 
+TEST_F(StrokeUndoTest, MovingOrDeletingLayersDuringAStrokeEndsItAsTheStepBefore) {
+    LayerCommands& layers = canvas.GetLayerCommands();
+    ASSERT_TRUE(layers.InsertLayer());
+    const std::vector<std::uint32_t> front = Bytes(0);
+    const std::vector<std::uint32_t> back = Bytes(1);
+    Paint({{5, 5}, {40, 30}});
+    ASSERT_TRUE(layers.MoveLayerDown(0));
+    EXPECT_FALSE(stroke.IsActive());
+    ASSERT_EQ(History().GetUndoCount(), 3) << "insert, stroke, move";
+    stroke.Sample(PenSample{kScale, 60, 40});
+    EXPECT_EQ(stroke.Flush(), Rect{});
+
+    Paint({{50, 5}, {10, 40}});
+    ASSERT_TRUE(layers.DeleteActiveLayer());
+    ASSERT_EQ(History().GetUndoCount(), 5) << "then a stroke and the deletion";
+    for (int step = 0; step < 4; ++step) {
+        Undo();
+    }
+    EXPECT_EQ(Bytes(0), front);
+    EXPECT_EQ(Bytes(1), back);
+}
+
 TEST_F(StrokeUndoTest, AStrokeStaysOnTheLayerItBeganOn) {
     ASSERT_TRUE(canvas.AddLayer());
     const std::vector<std::uint32_t> back = Bytes(1);
