@@ -287,18 +287,15 @@ TEST_F(LayerWindowViewTest, TheDeletedFrontLayerOfThreeComesBackAtTheFront) {
     EXPECT_FALSE(ShowsOn(2));
 }
 
-TEST_F(LayerWindowViewTest, AHiddenLayerDeletedComesBackShownWithAnOpenEye) {
-    // The step keeps the layer's pixels and label, not whether it was shown.
+TEST_F(LayerWindowViewTest, AHiddenLayerDeletedComesBackHiddenWithAClosedEye) {
     OpenThreeLayers();
     QTest::mouseClick(Window().VisibleButton(1), Qt::LeftButton);
     Window().SelectLayerRow(1);
     const PageLayers before = Page();
     Window().OnDeleteLayer();
     view->DoAction(ActionUndo);
-    PageLayers restored = before;
-    restored.visible[1] = true;
-    EXPECT_EQ(Page(), restored);
-    ExpectWindowShows(restored);
+    EXPECT_EQ(Page(), before);
+    ExpectWindowShows(before);
 }
 
 }  // namespace
