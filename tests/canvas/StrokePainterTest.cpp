@@ -406,6 +406,24 @@ TEST_F(StrokeTest, WidestTipPaintsTheWholePage) {
     stroke.Release();
 }
 
+// Regression: the area copied for undo before a segment paints was worked out with the tip held
+// to 2^20, so a larger tip reaching the page from samples far off it painted pixels whose old
+// values were never copied.
+TEST_F(StrokeTest, LargeTipFromFarOffThePageIsCopiedForUndoBeforeItPaints) {
+    ASSERT_TRUE(stroke.GetSnapshot().CreateImage(64, 48, nullptr));
+    ASSERT_TRUE(stroke.GetSnapshot().CreateAgent());
+    const Color ground = MakeColor(255, 10, 200, 30);
+    canvas.GetPictureAgent(0)->Clear(ground);
+    SetBrush(SoftBrush, 1 << 23, 1 << 23, 100, 100, 255, 255);
+    Down(-(1 << 21) - 10, 20, kScale);
+    Move(-(1 << 21) - 10, 20, kScale);
+    Move(-(1 << 21), 20, kScale);
+    EXPECT_EQ(stroke.Flush(), (Rect{0, 0, 64, 48}));
+    ASSERT_EQ(Picture().GetPixel(30, 20), MakeColor(255, 0, 0, 0)) << "the dabs cover the page";
+    EXPECT_EQ(stroke.GetSnapshot().GetImage()->GetPixel(30, 20), ground);
+    stroke.Release();
+}
+
 class LabelTest : public StrokeTest {
 protected:
     void LabelDown(int x, int y) { stroke.PressLabel(PenSample{100, x, y}); }
