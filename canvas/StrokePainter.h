@@ -3,6 +3,7 @@
 #include <array>
 
 #include "canvas/DabPainter.h"
+#include "canvas/PagePoint.h"
 #include "canvas/PenSample.h"
 #include "canvas/TipState.h"
 #include "raster/Rect.h"
@@ -11,6 +12,7 @@ namespace tv {
 
 class DrawAgent;
 class PenState;
+class SegmentWalk;
 class Surface;
 class TileCapture;
 
@@ -48,9 +50,12 @@ public:
     int GetQueuedSampleCount() const { return m_queuedCount; }
 
 private:
+    // Hands the box a dab is about to change to the capture, when there is one.
+    void BeforeWrite(const Surface& picture, const Rect& box) const;
     Rect StampDab(const PenState& pen, DrawAgent& agent, Surface& picture, float x, float y,
                   float width, float height) const;
     Rect PaintWalk(const PenState& pen, DrawAgent& agent, Surface& picture);
+    Rect EraseWalk(const SegmentWalk& walk, DrawAgent& agent, Surface& picture) const;
     void KeepLastSample();
 
     unsigned pressureScale = 0;
