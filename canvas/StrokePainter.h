@@ -3,6 +3,7 @@
 #include <array>
 
 #include "canvas/DabPainter.h"
+#include "canvas/PagePoint.h"
 #include "canvas/PenSample.h"
 #include "canvas/TipState.h"
 #include "raster/Rect.h"
@@ -11,7 +12,9 @@ namespace tv {
 
 class DrawAgent;
 class PenState;
+class SegmentWalk;
 class Surface;
+class TileCapture;
 
 // Turns queued pen samples into dabs on a picture, and handwriting into strokes on a label.
 // Samples are only queued by the input handlers; the next repaint paints them all in one pass.
@@ -27,6 +30,10 @@ public:
     const TipState& GetTipState() const { return m_tip; }
     int GetDabAlpha() const { return dabAlpha; }
 
+    // Told before every dab what it may change, so that the stroke's undo step keeps the old
+    // pixels; none by default.
+    void SetCapture(TileCapture* capture) { m_capture = capture; }
+
     // first: stamps the minimum tip at the current point and fixes the tip state; otherwise
     // stamps the dabs from the previous point to the current one. Returns the changed pixels.
     DirtyRect PaintSegment(bool first, PenState& pen, DrawAgent& agent, Surface& picture);
@@ -41,13 +48,14 @@ public:
     void QueueSample(int x, int y, int pressure);
     void SetQueuedSampleCount(int count);
     int GetQueuedSampleCount() const { return m_queuedCount; }
-    // The smallest rectangle holding every queued sample's point; empty with none queued.
-    Rect QueuedBounds() const;
 
 private:
+    // Hands the box a dab is about to change to the capture, when there is one.
+    void BeforeWrite(const Surface& picture, const Rect& box) const;
     Rect StampDab(const PenState& pen, DrawAgent& agent, Surface& picture, float x, float y,
                   float width, float height) const;
     Rect PaintWalk(const PenState& pen, DrawAgent& agent, Surface& picture);
+    Rect EraseWalk(const SegmentWalk& walk, DrawAgent& agent, Surface& picture) const;
     void KeepLastSample();
 
     unsigned pressureScale = 0;
@@ -56,6 +64,7 @@ private:
     std::array<PenSample, kQueueCapacity> m_queue{};
     int m_queuedCount = 0;
     DabPainter m_dabPainter;
+    TileCapture* m_capture = nullptr;
 };
 
 }  // namespace tv

@@ -20,6 +20,11 @@ namespace {
 
 constexpr int kOpenablePageSide = 8;
 constexpr std::string_view kOpenableExtensions[] = {"tif", "png", "jpg", "bmp"};
+// The pen's largest tip before any 'brush' line, the most a label's walk covers (its width and a
+// halo), and what a dab's halo and rounding add to a tip's reach.
+constexpr long long kDefaultTip = 10;
+constexpr long long kLabelReach = 200;
+constexpr long long kReachMargin = 16;
 // Extensions longer than this are no format's, and a long one would only lengthen the name.
 constexpr std::size_t kMaxExtension = 8;
 
@@ -42,6 +47,11 @@ std::string PlainExtension(std::string_view path) {
         }
     }
     return extension;
+}
+
+long long StepLength(const std::vector<int>& from, const std::vector<int>& to) {
+    return std::max(std::llabs(static_cast<long long>(to[0]) - from[0]),
+                    std::llabs(static_cast<long long>(to[1]) - from[1]));
 }
 
 std::string LineText(const ScriptLine& line, const std::string& path) {
@@ -113,22 +123,26 @@ bool ScriptSandbox::IsWithinPageBound(const StrokeScript& script) {
 }
 
 bool ScriptSandbox::IsWithinWorkBound(const StrokeScript& script) {
-    long long travel = 0;
+    long long walk = 0;
+    long long widestTip = kDefaultTip;
     int writes = 0;
     const std::vector<int>* last = nullptr;
     for (const ScriptLine& line : script.Lines()) {
-        if (line.command == "down" || line.command == "move" || line.command == "label-down" ||
-            line.command == "label-move") {
+        const bool pen = line.command == "down" || line.command == "move";
+        const bool label = line.command == "label-down" || line.command == "label-move";
+        if (line.command == "brush") {
+            widestTip = std::max(0, line.numbers[1]);
+        } else if (pen || label) {
             if (last) {
-                travel +=
-                    std::max(std::llabs(static_cast<long long>(line.numbers[0]) - (*last)[0]),
-                             std::llabs(static_cast<long long>(line.numbers[1]) - (*last)[1]));
+                const long long reach =
+                    label ? kLabelReach : 2 * kMaxPageSide + widestTip + kReachMargin;
+                walk += std::min(reach, StepLength(*last, line.numbers));
             }
             last = &line.numbers;
         } else if (line.command == "save" || line.command == "save-pam") {
             ++writes;
         }
-        if (travel > kMaxPenTravel || writes > kMaxWrites) {
+        if (walk > kMaxWalk || writes > kMaxWrites) {
             return false;
         }
     }

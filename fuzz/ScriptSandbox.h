@@ -15,15 +15,17 @@ namespace tv {
 // work of a legitimate script may be as large as it asks and a fuzz run has no time for that:
 // - no page it makes, opens or grows exceeds kMaxPageSide on either side, as painting, saving
 //   and growing cost grows with the page;
-// - its pen travels at most kMaxPenTravel page pixels in all (the longest side of each step
-//   between samples, summed over the script), as a segment is walked dab by dab along its whole
-//   length, off the page too, so that a stroke between the ends of the int range takes hours;
+// - its strokes walk at most kMaxWalk page pixels in all: a segment is painted dab by dab over
+//   the part of it from which a dab can reach the page, which grows with the tip, so a huge tip
+//   between the ends of the int range takes hours. Each step between samples counts its longest
+//   side, but no more than the page's side and the widest tip of the brush then set can reach
+//   (the label's size for handwriting);
 // - it writes at most kMaxWrites files, each held in memory until the script ends.
 // Coordinates, pressures and brush values are otherwise left as they are, extreme ones included.
 class ScriptSandbox {
 public:
     static constexpr int kMaxPageSide = 64;
-    static constexpr long long kMaxPenTravel = 4096;
+    static constexpr long long kMaxWalk = 4096;
     static constexpr int kMaxWrites = 8;
 
     ScriptSandbox();
