@@ -13,9 +13,9 @@ class PageMemory {
 public:
     static constexpr int kPagePictures = 5;
 
-    // Asks for all of the page's pictures at once, with room for the rest of the program, and
-    // gives the memory back, so that a limit on the process's memory, or the machine's, refuses
-    // the page before anything is taken from the current one.
+    // Whether the memory budget would grant all of the page's pictures at once now, so that a
+    // limit on the process's memory, or the machine's, refuses the page before anything is
+    // taken from the current one.
     static bool CanHold(PageSize size);
 
     using Fits = std::function<bool(PageSize)>;
