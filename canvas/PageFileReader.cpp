@@ -87,9 +87,7 @@ bool PageFileReader::LoadFlat(Canvas& canvas, const InputFile& file, bool png, b
     if (!canvas.AddLayer()) {
         return false;
     }
-    // The empty parts of the picture are left alone, so they back no memory in the new layer.
-    canvas.GetPictureAgent(LastLayer(canvas))
-        ->DrawImageSkippingTransparent(*image, 0, 0, Rect{0, 0, image->Width(), image->Height()});
+    canvas.GetPictureAgent(LastLayer(canvas))->DrawImage(*image, 0, 0);
     return true;
 }
 

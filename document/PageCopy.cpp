@@ -27,10 +27,10 @@ void CopyInto(DrawAgent& agent, const Surface& source) {
     agent.SetCompositingMode(CompositingMode::SourceOver);
 }
 
-// Over the fresh picture's zeros, source-over gives the source's pixels exactly; its empty parts
-// are skipped, so the copy backs memory only where the page has content.
+// Over the fresh picture's zeros, source-over gives the source's pixels exactly and leaves the
+// target alone under transparent ones, so the copy backs memory only where the page has content.
 void CopyIntoFreshPicture(DrawAgent& agent, const Surface& source) {
-    agent.DrawImageSkippingTransparent(source, 0, 0, Rect{0, 0, source.Width(), source.Height()});
+    agent.DrawImage(source, 0, 0);
 }
 
 }  // namespace

@@ -39,6 +39,11 @@ struct FileLimits {
     static bool IsPageSizeAllowed(std::int64_t width, std::int64_t height) {
         return Surface::IsSizePossible(width, height);
     }
+    // A page of a size a picture can have. Pages after the first are drawn onto layers that
+    // are granted, or refused, as they are added.
+    static bool IsPageSizeValid(std::int64_t width, std::int64_t height) {
+        return Surface::IsSizeValid(width, height);
+    }
 };
 
 }  // namespace tv

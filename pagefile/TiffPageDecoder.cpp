@@ -92,10 +92,10 @@ std::uint64_t MostExpansion(std::uint16_t compression) {
     }
 }
 
-// Transparent runs are skipped, so that the empty parts of a page back no memory in the fresh
-// picture it is decoded into.
+// Source-over leaves the target alone under transparent pixels, so the empty parts of a page
+// back no memory in the fresh picture it is decoded into.
 void DrawBand(DrawAgent& target, const Surface& band, int y, int rows) {
-    target.DrawImageSkippingTransparent(band, 0, y, Rect{0, 0, band.Width(), rows});
+    target.DrawImagePointRect(band, 0, y, Rect{0, 0, band.Width(), rows});
 }
 
 }  // namespace
@@ -103,7 +103,7 @@ void DrawBand(DrawAgent& target, const Surface& band, int y, int rows) {
 bool TiffPageDecoder::CanDecode() const {
     TIFF* tiff = m_file.Handle();
     const PageSize size = SizeOf(tiff);
-    if (!FileLimits::IsPageSizeAllowed(size.width, size.height) || !DataInsideFile()) {
+    if (!FileLimits::IsPageSizeValid(size.width, size.height) || !DataInsideFile()) {
         return false;
     }
     if (!TIFFIsCODECConfigured(FieldOrDefault(tiff, TIFFTAG_COMPRESSION))) {

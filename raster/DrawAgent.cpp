@@ -48,12 +48,6 @@ double BandCover(double low, double high, int i, bool smooth) {
     return centre >= low && centre < high ? 1.0 : 0.0;
 }
 
-// Transparent runs shorter than this (one memory page of pixels) are drawn through: skipping
-// them would save no page and cost a draw call each.
-constexpr int kSkippedRun = 1024;
-
-bool IsTransparent(std::uint32_t pixel) { return (pixel >> 24) == 0; }
-
 bool IsIntegral(float value) { return std::floor(value) == value && std::fabs(value) < 1e9f; }
 
 }  // namespace
@@ -310,46 +304,6 @@ void DrawAgent::DrawImagePointRect(const Surface& image, int x, int y, const Rec
         CompositeRow(m_target->ScanLine(row) + columns.begin, m_target->Format(),
                      image.ScanLine(sourceRow) + sourceColumn, image.Format(), n, m_compositing,
                      kernels);
-    }
-}
-
-void DrawAgent::DrawImageSkippingTransparent(const Surface& image, int x, int y,
-                                             const Rect& source) {
-    const Rect inside = IntersectRects(source, Rect{0, 0, image.Width(), image.Height()});
-    if (m_compositing != CompositingMode::SourceOver || &image == m_target || source.width < 0 ||
-        source.height < 0 || inside.IsEmpty()) {
-        DrawImagePointRect(image, x, y, source);
-        return;
-    }
-    // The source pixels that land on the target, so that every position below fits in an int.
-    const std::int64_t shiftX = std::int64_t{x} - source.x;
-    const std::int64_t shiftY = std::int64_t{y} - source.y;
-    const Span columns =
-        ClipSpan(std::max<std::int64_t>(inside.x, -shiftX),
-                 std::min<std::int64_t>(inside.Right(), m_target->Width() - shiftX), image.Width());
-    const Span rows = ClipSpan(std::max<std::int64_t>(inside.y, -shiftY),
-                               std::min<std::int64_t>(inside.Bottom(), m_target->Height() - shiftY),
-                               image.Height());
-    for (int row = rows.begin; row < rows.end; ++row) {
-        const std::uint32_t* pixels = image.ScanLine(row);
-        int column = columns.begin;
-        while (column < columns.end) {
-            // A piece to draw ends where a long enough transparent run begins.
-            const int begin = column;
-            int run = 0;
-            for (; column < columns.end && run < kSkippedRun; ++column) {
-                run = IsTransparent(pixels[column]) ? run + 1 : 0;
-            }
-            const int end = run == kSkippedRun ? column - run : column;
-            if (end > begin) {
-                DrawImagePointRect(image, static_cast<int>(begin + shiftX),
-                                   static_cast<int>(row + shiftY),
-                                   Rect{begin, row, end - begin, 1});
-            }
-            while (column < columns.end && IsTransparent(pixels[column])) {
-                ++column;
-            }
-        }
     }
 }
 

@@ -58,11 +58,6 @@ public:
     void DrawImage(const Surface& image, int x, int y);
     // The source rectangle of the image 1:1 at (x, y).
     void DrawImagePointRect(const Surface& image, int x, int y, const Rect& source);
-    // The same with source-over, leaving alone the target under long runs of fully transparent
-    // source pixels, which source-over would not change: a decoded page drawn onto a freshly
-    // zeroed picture then backs only the memory pages it has content for. In source-copy mode it
-    // draws everything, as DrawImagePointRect does.
-    void DrawImageSkippingTransparent(const Surface& image, int x, int y, const Rect& source);
     // The source rectangle scaled into the destination rectangle with bilinear filtering.
     void DrawImageRectRect(const Surface& image, const Rect& destination, const Rect& source);
     void DrawImageRectRect(const Surface& image, const RectF& destination, const RectF& source);

@@ -1,5 +1,7 @@
 #include "raster/Surface.h"
 
+#include <sys/mman.h>
+
 #include <cstdlib>
 #include <limits>
 #include <new>
@@ -27,6 +29,28 @@ std::uint64_t SurfaceBytes(std::int64_t width, std::int64_t height) {
     return addressable ? bytes : 0;
 }
 
+// Pictures from this size on are mapped from the system directly: their pages stay unbacked
+// until written and go back to the system when the picture is deleted. A heap block that is
+// reused would be zeroed by writing every page of it.
+constexpr std::uint64_t kMappedBytes = std::uint64_t{1} << 20;
+
+std::uint32_t* AllocatePixels(std::uint64_t bytes) {
+    if (bytes < kMappedBytes) {
+        return static_cast<std::uint32_t*>(std::calloc(static_cast<std::size_t>(bytes), 1));
+    }
+    void* pixels = mmap(nullptr, static_cast<std::size_t>(bytes), PROT_READ | PROT_WRITE,
+                        MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    return pixels == MAP_FAILED ? nullptr : static_cast<std::uint32_t*>(pixels);
+}
+
+void FreePixels(std::uint32_t* pixels, std::uint64_t bytes) {
+    if (bytes < kMappedBytes) {
+        std::free(pixels);
+    } else if (pixels != nullptr) {
+        munmap(pixels, static_cast<std::size_t>(bytes));
+    }
+}
+
 }  // namespace
 
 Surface::Surface(int width, int height, PixelFormat format, std::uint32_t* pixels,
@@ -37,11 +61,15 @@ Surface::Surface(int width, int height, PixelFormat format, std::uint32_t* pixel
       m_pixels(pixels),
       m_grant(std::move(grant)) {}
 
-Surface::~Surface() { std::free(m_pixels); }
+Surface::~Surface() { FreePixels(m_pixels, SurfaceBytes(m_width, m_height)); }
 
-// A picture is refused before it is asked for unless the budget grants it: an allocator may
-// grant it lazily and leave the process to be killed when it is touched, and a sanitizing
-// allocator would abort instead of returning null.
+bool Surface::IsSizeValid(std::int64_t width, std::int64_t height) {
+    return SurfaceBytes(width, height) != 0;
+}
+
+// A picture is refused before it is asked for unless the budget grants it: the system may grant
+// it lazily and leave the process to be killed when it is touched, and a sanitizing allocator
+// would abort instead of returning null.
 bool Surface::IsSizePossible(std::int64_t width, std::int64_t height) {
     const std::uint64_t bytes = SurfaceBytes(width, height);
     return bytes != 0 && MemoryBudget::Process().CanTake(bytes);
@@ -53,16 +81,14 @@ std::unique_ptr<Surface> Surface::Create(int width, int height, PixelFormat form
     if (!grant.IsGranted()) {
         return nullptr;
     }
-    // calloc leaves untouched pages of a large picture unbacked.
-    auto* pixels = static_cast<std::uint32_t*>(std::calloc(
-        static_cast<std::size_t>(width) * static_cast<std::size_t>(height), sizeof(std::uint32_t)));
+    std::uint32_t* pixels = AllocatePixels(bytes);
     if (pixels == nullptr) {
         return nullptr;
     }
     std::unique_ptr<Surface> surface(new (std::nothrow)
                                          Surface(width, height, format, pixels, std::move(grant)));
     if (!surface) {
-        std::free(pixels);
+        FreePixels(pixels, bytes);
     }
     return surface;
 }

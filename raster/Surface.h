@@ -42,8 +42,11 @@ public:
     // the process's memory budget refuses it, or when the memory cannot be had. Pixels start at
     // 0. The surface holds its bytes of the budget until it is deleted.
     static std::unique_ptr<Surface> Create(int width, int height, PixelFormat format);
-    // Whether Create would try to allocate a surface of this size now: both sides from 1 to the
-    // largest int, and its bytes granted by the budget.
+    // Whether a surface may have this size at all: both sides from 1 to the largest int, its
+    // byte count within what memory sizes can express.
+    static bool IsSizeValid(std::int64_t width, std::int64_t height);
+    // Whether Create would try to allocate a surface of this size now: a valid size whose bytes
+    // the budget grants.
     static bool IsSizePossible(std::int64_t width, std::int64_t height);
 
     // A working picture (premultiplied, all transparent). The reference agent would lend its
