@@ -33,7 +33,7 @@ bool PageMemory::CanHold(PageSize size) {
     }
     const std::uint64_t bytes = static_cast<std::uint64_t>(size.width) *
                                 static_cast<std::uint64_t>(stackedHeight) * sizeof(std::uint32_t);
-    return MemoryBudget::Process().CanTake(bytes);
+    return MemoryBudget::Process().CanTake(bytes + kHeadroomBytes);
 }
 
 PageSize PageMemory::LargestHeld(PageSize wanted, const Fits& fits) {

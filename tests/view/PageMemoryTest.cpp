@@ -41,11 +41,12 @@ const BudgetCase kBudgetCases[] = {
 INSTANTIATE_TEST_SUITE_P(Budgets, PageMemoryBudgetTest, ::testing::ValuesIn(kBudgetCases),
                          CaseName{});
 
-// The check asks the process's memory budget for the page's five pictures at once.
+// The check asks the process's memory budget for the page's five pictures at once, with room
+// for the rest of the program.
 TEST(PageMemoryTest, HoldsAPageOnlyWhenTheBudgetGrantsAllItsPictures) {
     constexpr std::uint64_t kPicture = std::uint64_t{1024} * 1024 * 4;
     {
-        const FixedMemory memory(PageMemory::kPagePictures * kPicture);
+        const FixedMemory memory(PageMemory::kPagePictures * kPicture + PageMemory::kHeadroomBytes);
         EXPECT_TRUE(PageMemory::CanHold(PageSize{1024, 1024}));
         EXPECT_FALSE(PageMemory::CanHold(PageSize{1024, 1025}));
     }
