@@ -28,7 +28,7 @@ bool PageMemory::CanHold(PageSize size) {
     // The pictures together as one picture as many times as tall, so that a side or a byte count
     // out of range is refused as the picture itself would be.
     const std::int64_t stackedHeight = static_cast<std::int64_t>(size.height) * kPagePictures;
-    if (!Surface::IsSizePossible(size.width, 1) || !Surface::IsSizePossible(1, stackedHeight)) {
+    if (!Surface::IsSizeValid(size.width, stackedHeight)) {
         return false;
     }
     const std::uint64_t bytes = static_cast<std::uint64_t>(size.width) *
