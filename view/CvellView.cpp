@@ -266,6 +266,10 @@ bool CvellView::RunPaint(const Rect& pageArea, Rect* changed) {
 
 void CvellView::PaintAndPresent(const Rect& pageArea) {
     if (m_failed || !viewport()->isVisible()) {
+        // The composed page would miss what changed there; the next paint makes it anew.
+        if (!pageArea.IsEmpty()) {
+            m_doc.GetCanvas().SetCompositeStale(true);
+        }
         return;
     }
     Rect changed;
@@ -330,7 +334,6 @@ void CvellView::resizeEvent(QResizeEvent* event) {
 }
 
 void CvellView::scrollContentsBy(int, int) {
-    m_doc.GetCanvas().SetCompositeStale(true);
     if (!m_settingScrollRange) {
         RepaintNow();
     }
@@ -419,7 +422,7 @@ void CvellView::ZoomAt(QPointF position, int points) {
     }
     ShowGeometry();
     UpdateScrollSizes();
-    RequestFullRedraw();
+    RepaintNow();
 }
 
 bool CvellView::event(QEvent* event) {
@@ -535,7 +538,7 @@ void CvellView::IncreaseHeight() { m_doc.OnIncreasePageHeight(); }
 
 void CvellView::ResetPosition() {
     ResetView();
-    RequestFullRedraw();
+    RepaintNow();
 }
 
 // Choosing a brush is for painting, so whatever mode was armed ends.
