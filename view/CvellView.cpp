@@ -1,5 +1,6 @@
 #include "view/CvellView.h"
 
+#include <qpa/qwindowsysteminterface.h>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QImage>
@@ -288,6 +289,17 @@ void CvellView::ShowPageArea(const Rect& area) {
 }
 
 void CvellView::RepaintNow() { PaintAndPresent(Rect{}); }
+
+void CvellView::RepaintDragStep() {
+    // Each step costs a copy of the whole window, far longer than a fast mouse or pen takes to
+    // send the next event; the paint Qt makes once the waiting events are handled shows the
+    // last step.
+    if (QWindowSystemInterface::windowSystemEventsQueued() > 0) {
+        viewport()->update();
+        return;
+    }
+    RepaintNow();
+}
 
 void CvellView::RequestFullRedraw() {
     m_doc.GetCanvas().SetCompositeStale(true);

@@ -111,6 +111,7 @@ private:
     WindowPoint WindowOrigin() const override;
     void ShowPageArea(const Rect& area) override;
     void RepaintNow() override;
+    void RepaintDragStep() override;
     void MarkModified() override;
     void UpdateScrollSizes() override;
     void SetPaintCursor() override;

@@ -3,6 +3,11 @@
 #include <random>
 #include <set>
 
+#include <qpa/qwindowsysteminterface.h>
+
+#include <QCoreApplication>
+#include <QWindow>
+
 #include "ViewTestFixture.h"
 #include "support/CaseName.h"
 #include "support/ImageCompare.h"
@@ -255,6 +260,49 @@ INSTANTIATE_TEST_SUITE_P(
                        test.Doc().OnIncreasePageHeight();
                    }}),
     CaseName{});
+
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+        paints += event->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
+};
+
+// Moves that arrive faster than the view repaints wait in Qt's queue; each must still move the
+// page, but only the last needs to be painted, and it must be.
+TEST_F(ViewCacheTest, ABurstOfDragEventsIsPaintedOnceHandledWithTheLastStep) {
+    OpenLayeredPage();
+    view->SetMode(ViewMode::ModeMove);
+    QWindow* window = view->windowHandle();
+    const auto send = [window, this](QEvent::Type type, QPoint at, Qt::MouseButtons buttons,
+                                     Qt::MouseButton button) {
+        const QPointF local = Viewport()->mapTo(view.get(), QPointF(at));
+        QWindowSystemInterface::handleMouseEvent(window, local, view->mapToGlobal(local), buttons,
+                                                 button, type);
+    };
+    send(QEvent::MouseButtonPress, QPoint(150, 100), Qt::LeftButton, Qt::LeftButton);
+    constexpr int kMoves = 20;
+    for (int i = 1; i <= kMoves; ++i) {
+        send(QEvent::MouseMove, QPoint(150 - 3 * i, 100 - i), Qt::LeftButton, Qt::NoButton);
+    }
+    PaintCounter counter;
+    Viewport()->installEventFilter(&counter);
+    QWindowSystemInterface::flushWindowSystemEvents();
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    Viewport()->removeEventFilter(&counter);
+    send(QEvent::MouseButtonRelease, QPoint(150 - 3 * kMoves, 100 - kMoves), Qt::NoButton,
+         Qt::LeftButton);
+    QWindowSystemInterface::flushWindowSystemEvents();
+
+    EXPECT_EQ(view->GetGeometry().offsetX, -3 * kMoves);
+    EXPECT_EQ(view->GetGeometry().offsetY, -kMoves);
+    EXPECT_GE(counter.paints, 1);
+    EXPECT_LT(counter.paints, kMoves / 2) << "the waiting moves were painted one by one";
+    EXPECT_TRUE(ShowsWhatAFullRedrawShows());
+}
 
 // A new page is blank however the old one was composed.
 TEST_F(ViewCacheTest, NewShowsABlankPageAfterAMove) {
