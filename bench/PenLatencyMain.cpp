@@ -45,8 +45,9 @@ constexpr int kWindowHeight = 900;
 constexpr int kDragWindowWidth = 1920;
 constexpr int kDragWindowHeight = 1080;
 constexpr int kDragZooms[] = {37, 100, 250};
-// The queue kept up when no event waited longer than this for the view.
-constexpr double kKeptUpMs = 10.0;
+// The queue kept up with a drag when every event was in the back buffer within three frames
+// of a 60 Hz screen of its arrival.
+constexpr double kKeptUpMs = 50.0;
 constexpr auto kPacketInterval = std::chrono::microseconds(1000);
 constexpr int kLargeSoftBrushSlot = 5;
 
@@ -54,8 +55,14 @@ struct Timing {
     std::vector<Clock::time_point> arrived = std::vector<Clock::time_point>(kPackets + 2);
     std::vector<Clock::time_point> shown = std::vector<Clock::time_point>(kPackets + 2);
     std::vector<bool> seen = std::vector<bool>(kPackets + 2, false);
-    // How long the view's handler of each move took.
+    // How long the view's handler of each move took, and whether it painted inside it.
     std::vector<double> handlingMs;
+    std::vector<bool> paintedInHandler = std::vector<bool>(kPackets + 2, false);
+    // When each paint of the view ended, and how long each repaint took: a move's handler that
+    // painted, or a paint Qt made on its own.
+    std::vector<Clock::time_point> paints;
+    std::vector<double> repaintMs;
+    bool inMove = false;
     int mostQueued = 0;
 };
 
@@ -76,18 +83,35 @@ public:
 
     bool notify(QObject* receiver, QEvent* event) override {
         const Clock::time_point begin = Clock::now();
-        const bool result = QApplication::notify(receiver, event);
+        const std::size_t paintsBefore = timing != nullptr ? timing->paints.size() : 0;
         const QEvent::Type type = event->type();
-        if (receiver == watched && timing != nullptr &&
-            (type == QEvent::TabletMove || type == QEvent::MouseMove)) {
+        const bool move = type == QEvent::TabletMove || type == QEvent::MouseMove;
+        if (receiver == watched && timing != nullptr && move) {
+            timing->inMove = true;
+        }
+        const bool result = QApplication::notify(receiver, event);
+        if (receiver == watched && timing != nullptr && type == QEvent::Paint) {
+            timing->paints.push_back(Clock::now());
+            if (!timing->inMove) {
+                timing->repaintMs.push_back(
+                    std::chrono::duration<double, std::milli>(timing->paints.back() - begin)
+                        .count());
+            }
+        }
+        if (receiver == watched && timing != nullptr && move) {
+            timing->inMove = false;
             const auto index =
                 static_cast<std::size_t>(static_cast<QInputEvent*>(event)->timestamp());
             if (index < timing->shown.size()) {
                 timing->shown[index] = Clock::now();
                 timing->seen[index] = true;
+                timing->paintedInHandler[index] = timing->paints.size() > paintsBefore;
                 timing->handlingMs.push_back(
                     std::chrono::duration<double, std::milli>(timing->shown[index] - begin)
                         .count());
+                if (timing->paintedInHandler[index]) {
+                    timing->repaintMs.push_back(timing->handlingMs.back());
+                }
             }
             timing->mostQueued =
                 std::max(timing->mostQueued, QWindowSystemInterface::windowSystemEventsQueued());
@@ -158,17 +182,40 @@ void Report(const char* path, const Timing& timing, long long dropped) {
         latencies.empty() ? 0.0 : latencies.back());
 }
 
+// From each event's arrival to the back buffer showing it: the end of its handler when that
+// painted, else the end of the first paint after it.
+std::vector<double> DragLatencies(const Timing& timing, int* missing) {
+    std::vector<double> latencies;
+    *missing = 0;
+    for (int i = 1; i <= kPackets; ++i) {
+        const auto index = static_cast<std::size_t>(i);
+        const Clock::time_point handled = timing.shown[index];
+        const auto painted = std::lower_bound(timing.paints.begin(), timing.paints.end(), handled);
+        if (!timing.seen[index] ||
+            (!timing.paintedInHandler[index] && painted == timing.paints.end())) {
+            ++*missing;
+            continue;
+        }
+        const Clock::time_point shown = timing.paintedInHandler[index] ? handled : *painted;
+        latencies.push_back(
+            std::chrono::duration<double, std::milli>(shown - timing.arrived[index]).count());
+    }
+    std::sort(latencies.begin(), latencies.end());
+    return latencies;
+}
+
 void ReportDrag(const char* mode, int zoom, const Timing& timing) {
     int missing = 0;
-    const std::vector<double> latencies = Latencies(timing, &missing);
+    const std::vector<double> latencies = DragLatencies(timing, &missing);
     const double worst = latencies.empty() ? 0.0 : latencies.back();
     std::printf(
-        "%-4s drag at zoom %3d: moves %4d handled %4zu  time per event: median %.3f ms, p99 %.3f "
-        "ms  arrival to back buffer: median %.3f ms, p99 %.3f ms, max %.3f ms  most events "
-        "waiting %3d  the queue %s\n",
-        mode, zoom, kPackets, latencies.size(), Percentile(timing.handlingMs, 0.5),
-        Percentile(timing.handlingMs, 0.99), Percentile(latencies, 0.5),
-        Percentile(latencies, 0.99), worst, timing.mostQueued,
+        "%-4s drag at zoom %3d: moves %4d shown %4zu  repaints %4zu: median %.3f ms, p99 %.3f ms  "
+        "time per event: median %.3f ms, p99 %.3f ms  arrival to back buffer: median %.3f ms, "
+        "p99 %.3f ms, max %.3f ms  most events waiting %3d  the queue %s\n",
+        mode, zoom, kPackets, latencies.size(), timing.repaintMs.size(),
+        Percentile(timing.repaintMs, 0.5), Percentile(timing.repaintMs, 0.99),
+        Percentile(timing.handlingMs, 0.5), Percentile(timing.handlingMs, 0.99),
+        Percentile(latencies, 0.5), Percentile(latencies, 0.99), worst, timing.mostQueued,
         missing == 0 && worst <= kKeptUpMs ? "kept up" : "fell behind");
 }
 
@@ -205,6 +252,8 @@ void ZoomTo(CvellView& view, QWindow* window, int zoom) {
     QWindowSystemInterface::handleMouseEvent(window, ulong{0}, to, to, Qt::MouseButtons(),
                                              Qt::LeftButton, QEvent::MouseButtonRelease);
     QApplication::processEvents();
+    // The paint of the new zoom, which composes what it uncovers, before the stream.
+    view.viewport()->repaint();
 }
 
 // A move travels left and up across most of the window; a zoom sways ten points either way.
@@ -217,8 +266,8 @@ void RunDrags(TimingApplication& app, CvellView& view, const QPointingDevice* pe
     view.resize(kDragWindowWidth, kDragWindowHeight);
     QApplication::processEvents();
     std::printf(
-        "window %d x %d, mouse drags at 1000 events/s (a queue that kept up had no event "
-        "wait more than %.0f ms)\n",
+        "window %d x %d, mouse drags at 1000 events/s (a queue that kept up showed every event "
+        "within %.0f ms)\n",
         kDragWindowWidth, kDragWindowHeight, kKeptUpMs);
     QWindow* window = view.windowHandle();
     for (const int zoom : kDragZooms) {
