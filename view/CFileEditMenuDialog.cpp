@@ -1,5 +1,7 @@
 #include "view/CFileEditMenuDialog.h"
 
+#include <QMoveEvent>
+
 #include <utility>
 
 #include "view/QuickMenuButton.h"
@@ -17,6 +19,11 @@ void CFileEditMenuDialog::EnableButton(int action, bool enabled) {
     if (QuickMenuButton* button = GetButton(action)) {
         button->setEnabled(enabled);
     }
+}
+
+void CFileEditMenuDialog::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    wholeWindowSize.Refit();
 }
 
 }  // namespace tv

@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include "view/MenuButtonSet.h"
+#include "view/WholeWindowSize.h"
 
 namespace tv {
 
@@ -22,9 +23,15 @@ public:
     // Only the view's Undo and Redo buttons are ever switched.
     void EnableButton(int action, bool enabled);
     QuickMenuButton* GetButton(int action) const { return buttons.Find(action); }
+    // Sets the size of the whole window, its frame included where the window manager gives one.
+    void SetWindowSize(QSize size) { wholeWindowSize.Set(size); }
+
+protected:
+    void moveEvent(QMoveEvent* event) override;
 
 private:
     MenuButtonSet buttons;
+    WholeWindowSize wholeWindowSize{*this};
 };
 
 }  // namespace tv

@@ -37,18 +37,18 @@ void CvellQuickMenu::SetDisplayPosition(int x, int y) { infoBox->SetPosition(x, 
 
 void CvellQuickMenu::SetDisplayZoom(int percent) { infoBox->SetZoom(percent); }
 
-void CvellQuickMenu::SetWindowSize(QSize size) {
-    const QSize frame = frameGeometry().size() - geometry().size();
-    resize(size - frame);
-}
+void CvellQuickMenu::SetWindowSize(QSize size) { wholeWindowSize.Set(size); }
 
 void CvellQuickMenu::ShowQuickMenu(QPoint screenPoint) {
     move(screenPoint);
     SetWindowSize(kShownSize);
     show();
     raise();
-    // The window manager's frame is known once the window is shown.
-    SetWindowSize(kShownSize);
+}
+
+void CvellQuickMenu::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    wholeWindowSize.Refit();
 }
 
 void CvellQuickMenu::mousePressEvent(QMouseEvent* event) {

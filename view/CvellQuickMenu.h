@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "view/MenuButtonSet.h"
+#include "view/WholeWindowSize.h"
 
 namespace tv {
 
@@ -39,8 +40,10 @@ public:
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
 private:
+    WholeWindowSize wholeWindowSize{*this};
     CvellColorBox* colorBox = nullptr;
     CvellInfoBox* infoBox = nullptr;
     MenuButtonSet buttons;

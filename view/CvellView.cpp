@@ -100,7 +100,7 @@ CvellView::CvellView(CvellDoc& doc, Prompter& prompter, BrushLibrary& brushes, F
     m_quickMenu->SetWindowSize(kQuickMenuMadeSize);
     m_quickMenu->SetDisplayColor(canvas.GetPenState().GetColor());
     m_fileEditMenu = new CFileEditMenuDialog([this](int action) { DoAction(action); }, this);
-    m_fileEditMenu->resize(kFileEditMenuSize);
+    m_fileEditMenu->SetWindowSize(kFileEditMenuSize);
     connect(this, &CvellView::historyChanged, this, &CvellView::UpdateUndoButtons);
     UpdateUndoButtons();
     m_geometry.ResetView(doc.GetPageSize().width, doc.GetPageSize().height);

@@ -136,8 +136,9 @@ protected:
         return Run("xprop", {"-id", window, name});
     }
     // The whole window with the window manager's frame, in screen pixels.
-    QRect FrameGeometry(const QString& window) {
-        // xdotool counts a reparenting window manager's offset twice; xwininfo does not.
+    // The window's client area on the screen: xdotool counts a reparenting window manager's
+    // offset twice; xwininfo does not.
+    QRect ClientGeometry(const QString& window) {
         QRect inside;
         for (const QString& line : Run("xwininfo", {"-id", window}).split('\n')) {
             const int value = line.section(':', 1).trimmed().toInt();
@@ -151,6 +152,10 @@ protected:
                 inside.setHeight(value);
             }
         }
+        return inside;
+    }
+    QRect FrameGeometry(const QString& window) {
+        const QRect inside = ClientGeometry(window);
         const QStringList extents =
             WindowProperty(window, "_NET_FRAME_EXTENTS").section('=', 1).split(',');
         if (extents.size() != 4) {
@@ -932,6 +937,37 @@ TEST_F(EndToEndTest, ThePaletteAtTheRightPressArmsAZoomThatItsInformationBoxFoll
         << "Reset Position did not bring the page back to 100 %";
     EXPECT_TRUE(WaitFor([&] { return Screen().copy(infoBox) == infoAtStart; }))
         << "the information box does not show 100, 0, 0 again";
+}
+
+// Under a window manager a tool window's frame is added after the window is first shown; the
+// palette and the file/edit menu are fitted again then, so that even the first ones are 170 x 130
+// and 110 x 130 with their frames and show all their buttons.
+TEST_F(EndToEndTest, UnderAWindowManagerTheFirstPaletteAndMenuAreTheirWholeSizeWithTheFrame) {
+    QString window;
+    QPoint page;
+    ASSERT_NO_FATAL_FAILURE(StartOnSmallPageUnderWindowManager(&window, &page));
+    const QPoint rightPress = page + QPoint(250, 200);
+    Xdotool(
+        {"mousemove", "--sync", QString::number(rightPress.x()), QString::number(rightPress.y())});
+    Xdotool({"click", "3"});
+    const QString palette = WaitForWindow("^Quick Menu$");
+    ASSERT_FALSE(palette.isEmpty()) << "a right press showed no palette";
+    EXPECT_TRUE(WaitFor([&] { return FrameGeometry(palette).size() == QSize(170, 130); }))
+        << "the first palette is " << FrameGeometry(palette).width() << " x "
+        << FrameGeometry(palette).height() << " with its frame";
+
+    // The pointer rests on the button before the click, as a hand's does: under openbox a press
+    // in the same instant as the pointer's arrival in the window is not seen by the button.
+    const QPoint menuButton = ClientGeometry(palette).topLeft() + QPoint(130 + 17, 70 + 17);
+    Xdotool(
+        {"mousemove", "--sync", QString::number(menuButton.x()), QString::number(menuButton.y())});
+    QThread::msleep(300);
+    Xdotool({"click", "1"});
+    const QString menu = WaitForWindow("^File/Edit Menu$");
+    ASSERT_FALSE(menu.isEmpty()) << "the palette's last button showed no file/edit menu";
+    EXPECT_TRUE(WaitFor([&] { return FrameGeometry(menu).size() == QSize(110, 130); }))
+        << "the first file/edit menu is " << FrameGeometry(menu).width() << " x "
+        << FrameGeometry(menu).height() << " with its frame";
 }
 
 // A program killed in the middle of its work leaves its unsaved page behind, and the next start
