@@ -20,4 +20,6 @@ Layer::~Layer() = default;
 
 void Layer::SetPicture(std::unique_ptr<Surface> newPicture) { picture = std::move(newPicture); }
 
+std::unique_ptr<Surface> Layer::TakePicture() { return std::move(picture); }
+
 }  // namespace tv

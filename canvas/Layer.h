@@ -21,6 +21,8 @@ public:
     Surface* GetLabel() const { return label.get(); }
     // Takes ownership of the new picture; the old one is deleted.
     void SetPicture(std::unique_ptr<Surface> newPicture);
+    // Hands the picture over, for a layer about to be deleted; the layer has none afterwards.
+    std::unique_ptr<Surface> TakePicture();
     bool IsVisible() const { return visible; }
     void SetVisible(bool value) { visible = value; }
 

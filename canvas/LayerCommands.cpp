@@ -111,25 +111,31 @@ bool LayerCommands::InsertLayer() {
 
 bool LayerCommands::DeleteActiveLayer() {
     const int index = m_canvas.GetActiveLayerIndex();
-    UndoContent content;
-    content.layerIndex = index;
-    if (UndoEnabled() && m_canvas.GetLayerCount() > 1) {
-        // Without its copies the deletion could not be undone, so it is not made.
-        const Layer* layer = m_canvas.GetActiveLayer();
-        content.beforePicture = CopyWhole(layer != nullptr ? layer->GetPicture() : nullptr);
-        content.beforeLabel = CopyWhole(layer != nullptr ? layer->GetLabel() : nullptr);
-        if (!content.beforePicture || !content.beforeLabel) {
-            m_canvas.GetPrompter().TellFailure(Failure::UndoImage);
+    Layer* layer = m_canvas.GetActiveLayer();
+    if (!UndoEnabled() || layer == nullptr || m_canvas.GetLayerCount() <= 1) {
+        if (!DeleteLayerRow(index)) {
             return false;
         }
+        SelectWithin(index);
+        return true;
     }
-    const bool undoable = content.beforePicture != nullptr;
-    if (!DeleteLayerRow(index)) {
+    UndoContent content;
+    content.layerIndex = index;
+    content.layerVisible = layer->IsVisible();
+    // Without its label the deletion could not be undone, so it is not made.
+    content.beforeLabel = CopyWhole(layer->GetLabel());
+    if (!content.beforeLabel) {
+        m_canvas.GetPrompter().TellFailure(Failure::UndoImage);
         return false;
     }
-    if (undoable) {
-        Push(UndoKind::DeleteLayerStep, std::move(content));
+    // The step keeps the deleted picture itself, exactly as it was: it would go with the layer
+    // anyway, and a page-size copy would cost more than all the rest of the delete.
+    content.beforePicture = layer->TakePicture();
+    if (!DeleteLayerRow(index)) {
+        layer->SetPicture(std::move(content.beforePicture));
+        return false;
     }
+    Push(UndoKind::DeleteLayerStep, std::move(content));
     SelectWithin(index);
     return true;
 }
@@ -239,6 +245,7 @@ bool LayerCommands::RestoreDeletedLayer(const UndoRecord& record) {
         m_canvas.GetPictureAgent(index)->DrawImage(*picture, 0, 0);
     }
     DrawLabel(index, record.GetBeforeLabel());
+    m_canvas.GetLayer(index)->SetVisible(record.IsLayerVisible());
     while (index > record.GetLayerIndex() && m_canvas.MoveLayerUp(index)) {
         --index;
     }

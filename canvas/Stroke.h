@@ -52,6 +52,7 @@ public:
     void PressLabel(const PenSample& sample);
     void FlushLabel();
     void ReleaseLabel();
+    bool IsWritingLabel() const { return m_labelActive; }
 
     const TipState& GetTipState() const { return m_painter.GetTipState(); }
     int GetDabAlpha() const { return m_painter.GetDabAlpha(); }

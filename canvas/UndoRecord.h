@@ -25,12 +25,16 @@ struct UndoContent {
     std::unique_ptr<Surface> afterPicture;
     std::unique_ptr<Surface> beforeLabel;
     std::unique_ptr<Surface> afterLabel;
+    // Whether a deleted layer was shown, so that it comes back as it went.
+    bool layerVisible = true;
 };
 
 // One undoable step: which kind, which layer, and the pixels needed to go both ways. Paint steps
-// keep only the stroke's region at (x, y); deletions and label edits keep whole clones. Every
-// snapshot is a straight (non-premultiplied) surface; any of them may be missing when it could
-// not be cloned, and applying the record then draws nothing for it.
+// keep only the stroke's region at (x, y); label edits keep whole clones, and a deletion the
+// deleted layer's own picture with a clone of its label. Every clone is a straight
+// (non-premultiplied) surface; the deleted picture keeps the layer's premultiplied form. Any of
+// them may be missing when it could not be had, and applying the record then draws nothing for
+// it.
 class UndoRecord {
 public:
     UndoRecord();
@@ -45,6 +49,7 @@ public:
     int GetLayerIndex() const { return m_content.layerIndex; }
     int GetX() const { return m_content.x; }
     int GetY() const { return m_content.y; }
+    bool IsLayerVisible() const { return m_content.layerVisible; }
     const Surface* GetBeforePicture() const { return m_content.beforePicture.get(); }
     const Surface* GetAfterPicture() const { return m_content.afterPicture.get(); }
     const Surface* GetBeforeLabel() const { return m_content.beforeLabel.get(); }

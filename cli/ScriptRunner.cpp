@@ -1,5 +1,9 @@
 #include "cli/ScriptRunner.h"
 
+#include <algorithm>
+#include <array>
+
+#include "canvas/UndoApplier.h"
 #include "cli/OutputFile.h"
 #include "cli/PamWriter.h"
 #include "document/DocumentSettings.h"
@@ -19,6 +23,29 @@ constexpr DocumentSettings kPageSettings;
 void InitPage(Canvas& canvas, unsigned width, unsigned height) {
     canvas.Init(width, height, static_cast<unsigned>(kPageSettings.maxLayerNum),
                 static_cast<unsigned>(kPageSettings.maxNumUndo));
+}
+
+// The layer window's commands, with undo and redo: they run with the page's messages held, so
+// that a refusal becomes the line's error.
+constexpr std::array<const char*, 11> kLayerCommands = {
+    "insert-layer", "delete-layer", "move-layer-up", "move-layer-down",
+    "merge-down",   "merge-all",    "show-layer",    "hide-layer",
+    "select-layer", "undo",         "redo",
+};
+
+bool IsLayerCommand(const std::string& command) {
+    return std::find(kLayerCommands.begin(), kLayerCommands.end(), command) != kLayerCommands.end();
+}
+
+// The commands that name a layer by its index rather than working on the active one; the moves
+// name one too, but an index past the stack is theirs to refuse.
+bool NamesAnExistingLayer(const std::string& command) {
+    return command == "show-layer" || command == "hide-layer" || command == "select-layer";
+}
+
+// Texts that tell the engine ran out of something, not that the line asked for the impossible.
+bool IsEngineFailure(const std::string& text) {
+    return text == FailureText(Failure::AddLayer) || text == FailureText(Failure::UndoImage);
 }
 
 }  // namespace
@@ -79,6 +106,117 @@ bool ScriptRunner::NeedsLayer(const ScriptLine& line) {
                           " does not exist");
 }
 
+bool ScriptRunner::NeedsPenUp(const ScriptLine& line) {
+    const Stroke& stroke = m_canvas->GetStroke();
+    if (!stroke.IsActive() && !stroke.IsWritingLabel()) {
+        return true;
+    }
+    return Fail(line, line.command + " while the pen is down: end the stroke with 'up' or " +
+                          "'label-up' first");
+}
+
+// Strokes become undo steps only with a copy of the page to take their old pixels from, the
+// copy the window keeps beside its other page-size pictures; it follows the page's size.
+bool ScriptRunner::MakeUndoSnapshot(const ScriptLine& line) {
+    UndoSnapshot& snapshot = m_canvas->GetStroke().GetSnapshot();
+    snapshot.Release();
+    if (snapshot.CreateImage(static_cast<int>(m_canvas->GetPageWidth()),
+                             static_cast<int>(m_canvas->GetPageHeight()), nullptr) &&
+        snapshot.CreateAgent()) {
+        return true;
+    }
+    m_engineFailed = true;
+    return Fail(line, FailureText(Failure::UndoImage));
+}
+
+// Handwriting from label-down to label-up is one undo step, as a visit to the label pad is.
+void ScriptRunner::PressLabel(const ScriptLine& line) {
+    Stroke& stroke = m_canvas->GetStroke();
+    const bool starting = !stroke.IsWritingLabel();
+    std::unique_ptr<Surface> before =
+        starting ? m_canvas->GetLayerCommands().CopyActiveLabel() : nullptr;
+    stroke.PressLabel(PenSample{kLabelPressure, line.numbers[0], line.numbers[1]});
+    if (starting && stroke.IsWritingLabel()) {
+        m_labelBefore = std::move(before);
+    }
+}
+
+void ScriptRunner::ReleaseLabel() {
+    Stroke& stroke = m_canvas->GetStroke();
+    if (!stroke.IsWritingLabel()) {
+        return;
+    }
+    stroke.ReleaseLabel();
+    m_canvas->GetLayerCommands().RecordLabelStep(std::move(m_labelBefore));
+}
+
+bool ScriptRunner::CanRunLayerCommand(const ScriptLine& line) {
+    if (!NeedsPenUp(line)) {
+        return false;
+    }
+    const UndoHistory& history = *m_canvas->GetUndoHistory();
+    if (line.command == "undo" && history.GetUndoCount() == 0) {
+        return Fail(line, "nothing to undo");
+    }
+    if (line.command == "redo" && history.GetRedoCount() == 0) {
+        return Fail(line, "nothing to redo");
+    }
+    if (NamesAnExistingLayer(line.command) &&
+        line.numbers[0] >= static_cast<int>(m_canvas->GetLayerCount())) {
+        return Fail(line, "there is no layer " + std::to_string(line.numbers[0]) +
+                              " (the page has " + std::to_string(m_canvas->GetLayerCount()) + ")");
+    }
+    return true;
+}
+
+void ScriptRunner::ShowLayer(int index, bool shown) {
+    if (m_canvas->GetLayer(index)->IsVisible() != shown) {
+        m_canvas->GetLayerCommands().ToggleLayerVisible(index);
+    }
+}
+
+void ScriptRunner::ApplyLayerCommand(const ScriptLine& line) {
+    LayerCommands& layers = m_canvas->GetLayerCommands();
+    const std::string& command = line.command;
+    const int index = line.numbers.empty() ? 0 : line.numbers[0];
+    if (command == "insert-layer") {
+        layers.InsertLayer();
+    } else if (command == "delete-layer") {
+        layers.DeleteActiveLayer();
+    } else if (command == "move-layer-up") {
+        layers.MoveLayerUp(index);
+    } else if (command == "move-layer-down") {
+        layers.MoveLayerDown(index);
+    } else if (command == "merge-down") {
+        layers.MergeDown();
+    } else if (command == "merge-all") {
+        layers.MergeAll();
+    } else if (command == "show-layer" || command == "hide-layer") {
+        ShowLayer(index, command == "show-layer");
+    } else if (command == "select-layer") {
+        layers.SelectLayerRow(index);
+    } else if (command == "undo") {
+        UndoApplier(*m_canvas).ApplyUndo();
+    } else if (command == "redo") {
+        UndoApplier(*m_canvas).ApplyRedo();
+    }
+}
+
+// A refusal the window would show in a message box ends the script at this line, with its text.
+bool ScriptRunner::RunLayerCommand(const ScriptLine& line) {
+    if (!CanRunLayerCommand(line)) {
+        return false;
+    }
+    m_prompter.HoldMessages();
+    ApplyLayerCommand(line);
+    const std::string refusal = m_prompter.ReleaseHeld();
+    if (refusal.empty()) {
+        return true;
+    }
+    m_engineFailed = IsEngineFailure(refusal);
+    return Fail(line, refusal);
+}
+
 // Opens a file as the page, as the program's Open does: the page is emptied first, and a failed
 // load (told through the prompter) ends the script.
 bool ScriptRunner::OpenPage(const ScriptLine& line) {
@@ -87,12 +225,15 @@ bool ScriptRunner::OpenPage(const ScriptLine& line) {
         InitPage(*m_canvas, static_cast<unsigned>(kPageSettings.maxPageWidth),
                  static_cast<unsigned>(kPageSettings.maxPageHeight));
     }
+    // Handwriting under way goes with the page it was on, without a step.
+    m_canvas->GetStroke().ReleaseLabel();
+    m_labelBefore.reset();
     m_canvas->Reset();
     if (!m_canvas->LoadPage(line.path)) {
         m_engineFailed = true;
         return Fail(line, "cannot open " + line.path);
     }
-    return true;
+    return MakeUndoSnapshot(line);
 }
 
 // Writes at once, in the format Save As picks for the name's extension: a TIFF name gets the
@@ -111,6 +252,7 @@ bool ScriptRunner::SavePage(const ScriptLine& line) {
 }
 
 bool ScriptRunner::NewPage(const ScriptLine& line) {
+    m_labelBefore.reset();
     m_canvas = std::make_unique<Canvas>(m_prompter);
     InitPage(*m_canvas, static_cast<unsigned>(line.numbers[0]),
              static_cast<unsigned>(line.numbers[1]));
@@ -118,7 +260,7 @@ bool ScriptRunner::NewPage(const ScriptLine& line) {
         m_engineFailed = true;
         return Fail(line, "no page of that size can be made");
     }
-    return true;
+    return MakeUndoSnapshot(line);
 }
 
 bool ScriptRunner::RunLine(const ScriptLine& line) {
@@ -133,6 +275,9 @@ bool ScriptRunner::RunLine(const ScriptLine& line) {
     if (!NeedsPage(line)) {
         return false;
     }
+    if (IsLayerCommand(command)) {
+        return RunLayerCommand(line);
+    }
     PenState& pen = m_canvas->GetPenState();
     Stroke& stroke = m_canvas->GetStroke();
     if (command == "layer") {
@@ -141,6 +286,9 @@ bool ScriptRunner::RunLine(const ScriptLine& line) {
             return Fail(line, "no layer could be added");
         }
     } else if (command == "active") {
+        if (!NeedsPenUp(line)) {
+            return false;
+        }
         if (n[0] >= static_cast<int>(m_canvas->GetLayerCount())) {
             return Fail(line, "there is no layer " + std::to_string(n[0]) + " (the page has " +
                                   std::to_string(m_canvas->GetLayerCount()) + ")");
@@ -159,8 +307,11 @@ bool ScriptRunner::RunLine(const ScriptLine& line) {
         if (!NeedsLayer(line)) {
             return false;
         }
-        command == "down" ? static_cast<void>(stroke.Press(PenSample{n[2], n[0], n[1]}))
-                          : stroke.PressLabel(PenSample{kLabelPressure, n[0], n[1]});
+        if (command == "label-down") {
+            PressLabel(line);
+        } else {
+            stroke.Press(PenSample{n[2], n[0], n[1]});
+        }
     } else if (command == "move") {
         stroke.Sample(PenSample{n[2], n[0], n[1]});
     } else if (command == "label-move") {
@@ -173,12 +324,16 @@ bool ScriptRunner::RunLine(const ScriptLine& line) {
     } else if (command == "up") {
         stroke.Release();
     } else if (command == "label-up") {
-        stroke.ReleaseLabel();
+        ReleaseLabel();
     } else if (command == "grow") {
+        if (!NeedsPenUp(line)) {
+            return false;
+        }
         if (!m_canvas->GrowPage(static_cast<unsigned>(n[0]), static_cast<unsigned>(n[1]))) {
             m_engineFailed = true;
             return Fail(line, "the page cannot grow by that much");
         }
+        return MakeUndoSnapshot(line);
     } else if (command == "save") {
         return SavePage(line);
     } else if (command == "save-pam") {

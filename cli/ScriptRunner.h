@@ -5,12 +5,11 @@
 #include <vector>
 
 #include "canvas/Canvas.h"
+#include "cli/ScriptPrompter.h"
 #include "cli/StrokeScript.h"
 #include "pagefile/AtomicFile.h"
 
 namespace tv {
-
-class Prompter;
 
 // A file the script asked for, held back until the whole script has run, so that a failing
 // line leaves nothing written: either its bytes, or a page file already written into an atomic
@@ -48,11 +47,22 @@ private:
     bool SavePage(const ScriptLine& line);
     bool NeedsPage(const ScriptLine& line);
     bool NeedsLayer(const ScriptLine& line);
+    bool NeedsPenUp(const ScriptLine& line);
+    bool MakeUndoSnapshot(const ScriptLine& line);
+    void PressLabel(const ScriptLine& line);
+    void ReleaseLabel();
+    // The layer window's commands and undo and redo, each a step the page's history knows.
+    bool RunLayerCommand(const ScriptLine& line);
+    bool CanRunLayerCommand(const ScriptLine& line);
+    void ApplyLayerCommand(const ScriptLine& line);
+    void ShowLayer(int index, bool shown);
     bool Fail(const ScriptLine& line, const std::string& message);
     void DiscardPendingFiles();
 
-    Prompter& m_prompter;
+    ScriptPrompter m_prompter;
     std::unique_ptr<Canvas> m_canvas;
+    // The label as it was when the handwriting under way began, for its undo step.
+    std::unique_ptr<Surface> m_labelBefore;
     std::vector<PendingFile> m_pending;
     std::string m_error;
     bool m_engineFailed = false;

@@ -37,6 +37,17 @@ constexpr std::array kCommands = {
     CommandShape{"open", 0, 0, 0, true},
     CommandShape{"grow", 2, 0, INT_MAX, false},
     CommandShape{"save", 0, 0, 0, true},
+    CommandShape{"insert-layer", 0, 0, 0, false},
+    CommandShape{"delete-layer", 0, 0, 0, false},
+    CommandShape{"move-layer-up", 1, 0, INT_MAX, false},
+    CommandShape{"move-layer-down", 1, 0, INT_MAX, false},
+    CommandShape{"merge-down", 0, 0, 0, false},
+    CommandShape{"merge-all", 0, 0, 0, false},
+    CommandShape{"show-layer", 1, 0, INT_MAX, false},
+    CommandShape{"hide-layer", 1, 0, INT_MAX, false},
+    CommandShape{"select-layer", 1, 0, INT_MAX, false},
+    CommandShape{"undo", 0, 0, 0, false},
+    CommandShape{"redo", 0, 0, 0, false},
 };
 
 const CommandShape* FindCommand(const std::string& name) {

@@ -25,6 +25,7 @@ public:
 
     // The settings must outlive the document; the page size is read from them at every New.
     CvellDoc(const DocumentSettings& settings, Prompter& prompter, FileChooser& chooser);
+    CvellDoc(DocumentSettings&&, Prompter&, FileChooser&) = delete;
     virtual ~CvellDoc();
     CvellDoc(const CvellDoc&) = delete;
     CvellDoc& operator=(const CvellDoc&) = delete;

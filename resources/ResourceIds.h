@@ -4,6 +4,13 @@ namespace tv {
 
 // The pictures the program draws itself, by the numbers the rest of the program knows them by.
 constexpr int kLayerLabelBitmap = 149;
+// The layer window: the select button's OFF and ON, the eye open and closed, and the lettering
+// drawn on the label of every inserted layer.
+constexpr int kLayerOffBitmap = 143;
+constexpr int kLayerOnBitmap = 144;
+constexpr int kEyeOpenBitmap = 150;
+constexpr int kEyeClosedBitmap = 151;
+constexpr int kNewLayerBitmap = 225;
 constexpr int kPaintCursor = 130;
 constexpr int kSampleCursor = 182;
 constexpr int kMoveCursor = 226;

@@ -13,7 +13,7 @@ scripts/install-deps.sh build bench
 cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DTV_BUILD_BENCH=ON \
     -DTV_BUILD_TESTS=OFF
 cmake --build build/bench --parallel --target tv_bench tv_view_bench tv_pen_bench \
-    tv_large_page_bench
+    tv_layer_window_bench tv_layer_bench tv_large_page_bench
 
 # libmypaint spreads its updates over threads with OpenMP; for dabs this size that only adds
 # overhead, so it runs on one thread, as the engine does.
@@ -36,6 +36,16 @@ build/bench/bin/tv_view_bench \
     --benchmark_out_format=json \
     "$@"
 
+# Layer operations on a page of 50 layers, each with and without the view's repaint.
+build/bench/bin/tv_layer_bench \
+    --benchmark_repetitions=5 \
+    --benchmark_report_aggregates_only=true \
+    --benchmark_out=build/bench/layer-results.json \
+    --benchmark_out_format=json
+
 # A pen stroke at 1000 packets a second and the same stroke from the mouse: packets dropped,
 # events waiting, and the time from a packet's arrival to its pixels in the window picture.
 QT_QPA_PLATFORM=offscreen build/bench/bin/tv_pen_bench
+
+# The layer window with 100 rows: one repaint and one page of scrolling, beside their targets.
+QT_QPA_PLATFORM=offscreen build/bench/bin/tv_layer_window_bench

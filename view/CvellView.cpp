@@ -21,11 +21,12 @@
 #include "document/CvellDoc.h"
 #include "raster/Surface.h"
 #include "resources/ResourceIds.h"
+#include "toolwindows/CLayerDialog.h"
+#include "toolwindows/ResourceImages.h"
 #include "view/CFileEditMenuDialog.h"
 #include "view/CvellQuickMenu.h"
 #include "view/PageMemory.h"
 #include "view/QtColorChooser.h"
-#include "view/ResourceImages.h"
 
 namespace tv {
 
@@ -107,7 +108,11 @@ CvellView::CvellView(CvellDoc& doc, Prompter& prompter, BrushLibrary& brushes, F
     doc.SetPageSizeCheckCallback([this](PageSize size) { return CanShowPage(size); });
 }
 
-CvellView::~CvellView() { m_doc.SetPageSizeCheckCallback(nullptr); }
+CvellView::~CvellView() {
+    // The layer window lets go of the page's layer commands while the page is still there.
+    delete m_layerDialog;
+    m_doc.SetPageSizeCheckCallback(nullptr);
+}
 
 double CvellView::PixelRatio() const { return viewport()->devicePixelRatioF(); }
 
@@ -182,8 +187,16 @@ void CvellView::UpdateScrollSizes() {
 std::unique_ptr<Surface> CvellView::LoadBitmap(int id) { return ResourceImages::LoadBitmap(id); }
 
 void CvellView::RebuildLayerWindow() {
-    // There is no layer window to rebuild yet; the flag only says one would be stale.
-    m_doc.GetCanvas().SetLayerWindowStale(false);
+    Canvas& canvas = m_doc.GetCanvas();
+    delete m_layerDialog;
+    m_layerDialog = new CLayerDialog(this, ResourceImages::LoadBitmap(kNewLayerBitmap));
+    m_layerDialog->SetCanvas(&canvas);
+    connect(m_layerDialog, &CLayerDialog::refreshed, this, &CvellView::RequestFullRedraw);
+    connect(m_layerDialog, &CLayerDialog::pageEdited, this, [this] {
+        m_doc.SetModifiedFlag(true);
+        emit historyChanged();
+    });
+    canvas.SetLayerWindowStale(false);
 }
 
 void CvellView::MarkModified() { m_doc.SetModifiedFlag(true); }
@@ -478,6 +491,11 @@ void CvellView::ShowUndoEffect(UndoEffect effect) {
     if (effect != UndoEffect::Nothing) {
         // The page no longer matches its file, in either direction.
         m_doc.SetModifiedFlag(true);
+    }
+    if (effect == UndoEffect::Layers && m_layerDialog != nullptr) {
+        // Its buttons follow the replayed step; its refresh redraws the page.
+        m_layerDialog->RefreshLayers();
+    } else if (effect != UndoEffect::Nothing) {
         RequestFullRedraw();
     }
     emit historyChanged();
@@ -500,6 +518,7 @@ CvellView::ActionHandler CvellView::FindAction(int action) {
         {ActionUndo, &CvellView::ApplyUndo},
         {ActionRedo, &CvellView::ApplyRedo},
         {ActionResetPosition, &CvellView::ResetPosition},
+        {ActionLayerWindow, &CvellView::ShowLayerWindow},
         {ActionBrushSelector, &CvellView::ShowBrushSelector},
         {ActionBrushSetting, &CvellView::ShowBrushSetting},
         {ActionColorPicker, &CvellView::PickColor},
@@ -551,6 +570,12 @@ void CvellView::IncreaseHeight() { m_doc.OnIncreasePageHeight(); }
 void CvellView::ResetPosition() {
     ResetView();
     RepaintNow();
+}
+
+void CvellView::ShowLayerWindow() {
+    if (m_layerDialog != nullptr) {
+        ShowToolWindow(m_layerDialog);
+    }
 }
 
 // Choosing a brush is for painting, so whatever mode was armed ends.

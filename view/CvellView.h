@@ -24,6 +24,7 @@ namespace tv {
 class BrushLibrary;
 class CBrushDialog;
 class CFileEditMenuDialog;
+class CLayerDialog;
 class ColorChooser;
 class CvellBrushSelectorDialog;
 class CvellDoc;
@@ -82,6 +83,8 @@ public:
     CvellBrushSelectorDialog* GetBrushSelector() const { return m_brushSelector; }
     CvellQuickMenu* GetQuickMenu() const { return m_quickMenu; }
     CFileEditMenuDialog* GetFileEditMenu() const { return m_fileEditMenu; }
+    // nullptr until the first paint has made it.
+    CLayerDialog* GetLayerDialog() const { return m_layerDialog; }
     TabletContext& GetTablet() { return m_tablet; }
     const PacketQueue& GetPackets() const { return m_packets; }
 
@@ -147,6 +150,7 @@ private:
     void IncreaseWidth();
     void IncreaseHeight();
     void ResetPosition();
+    void ShowLayerWindow();
     void ShowBrushSelector();
     void ShowBrushSetting();
     void PickColor();
@@ -184,6 +188,8 @@ private:
     CFileEditMenuDialog* m_fileEditMenu = nullptr;
     // A tool window of the view's, deleted with it.
     CvellBrushSelectorDialog* m_brushSelector = nullptr;
+    // Made anew, hidden, whenever the page's layer set is replaced.
+    CLayerDialog* m_layerDialog = nullptr;
     WindowSize m_scrollRange;
     // The window picture is ready and only needs to be put on the screen.
     bool m_presenting = false;

@@ -3,9 +3,9 @@
 #include <QCursor>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QToolTip>
 
 #include "resources/ResourcePaths.h"
+#include "view/ToolTipWindow.h"
 
 namespace tv {
 
@@ -18,11 +18,11 @@ QPixmap LoadPicture(int id) { return QPixmap(QString::fromStdString(BitmapResour
 QuickMenuButton::QuickMenuButton(const MenuButtonRow& row, int toolTipDelayMs, QWidget* parent)
     : QAbstractButton(parent),
       m_action(row.action),
-      m_toolTipText(QString::fromUtf8(row.toolTip)),
       m_normal(LoadPicture(row.normalBitmap)),
-      m_pressed(LoadPicture(row.pressedBitmap)) {
+      m_pressed(LoadPicture(row.pressedBitmap)),
+      m_toolTip(new ToolTipWindow(QString::fromUtf8(row.toolTip), this)) {
     setFocusPolicy(Qt::NoFocus);
-    setAccessibleName(m_toolTipText);
+    setAccessibleName(m_toolTip->text());
     setGeometry(row.x, row.y, kMenuButtonSize, kMenuButtonSize);
     m_toolTipTimer.setSingleShot(true);
     m_toolTipTimer.setInterval(toolTipDelayMs);
@@ -49,6 +49,8 @@ void QuickMenuButton::paintEvent(QPaintEvent*) {
 }
 
 void QuickMenuButton::mousePressEvent(QMouseEvent* event) {
+    m_toolTipTimer.stop();
+    m_toolTip->hide();
     if (event->button() == Qt::RightButton) {
         event->accept();
         window()->hide();
@@ -64,13 +66,13 @@ void QuickMenuButton::enterEvent(QEnterEvent* event) {
 
 void QuickMenuButton::leaveEvent(QEvent* event) {
     m_toolTipTimer.stop();
-    QToolTip::hideText();
+    m_toolTip->hide();
     QAbstractButton::leaveEvent(event);
 }
 
 void QuickMenuButton::ShowToolTip() {
     if (isVisible()) {
-        QToolTip::showText(QCursor::pos(), m_toolTipText, this, rect());
+        m_toolTip->ShowNear(QCursor::pos());
     }
 }
 

@@ -8,11 +8,13 @@
 
 namespace tv {
 
+class ToolTipWindow;
+
 // A picture button of the two menu palettes: one picture normally, the other while pressed. A
 // click sends the button's action through the palette; a right press hides the palette.
 //
 // The tooltip shows after the palette's own short delay rather than the desktop's, so the button
-// runs its own timer instead of Qt's tooltip event.
+// runs its own timer and tip window instead of Qt's tooltip.
 class QuickMenuButton : public QAbstractButton {
     Q_OBJECT
 
@@ -21,6 +23,7 @@ public:
 
     int GetAction() const { return m_action; }
     QSize sizeHint() const override;
+    const ToolTipWindow& GetToolTip() const { return *m_toolTip; }
 
 protected:
     bool event(QEvent* event) override;
@@ -33,10 +36,10 @@ private:
     void ShowToolTip();
 
     int m_action;
-    QString m_toolTipText;
     QPixmap m_normal;
     QPixmap m_pressed;
     QTimer m_toolTipTimer;
+    ToolTipWindow* m_toolTip;
 };
 
 }  // namespace tv

@@ -41,7 +41,7 @@ long EndedProcessId() {
 class RecoveryKeeperTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        doc = std::make_unique<CvellDoc>(DocumentSettings{64, 48, 5, 10}, prompter, chooser);
+        doc = std::make_unique<CvellDoc>(settings, prompter, chooser);
         ASSERT_TRUE(doc->OnNewDocument());
         ASSERT_TRUE(doc->GetCanvas().AddLayer());
         ASSERT_TRUE(doc->GetCanvas().AddLayer());
@@ -61,6 +61,7 @@ protected:
 
     bool CopyExists() const { return std::filesystem::exists(keeper->GetPath()); }
 
+    const DocumentSettings settings{64, 48, 5, 10};
     TempDir folder;
     ScriptedPrompter prompter;
     ScriptedFileChooser chooser;

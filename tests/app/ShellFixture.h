@@ -10,13 +10,13 @@
 #include <memory>
 #include <string>
 
-#include "ModalDriver.h"
 #include "SettingsFolder.h"
 #include "app/AppNames.h"
 #include "app/CMainFrame.h"
 #include "app/CvellApp.h"
 #include "app/QtSettingsStore.h"
 #include "document/CvellDoc.h"
+#include "support/ModalDriver.h"
 #include "support/QtTestEnvironment.h"
 #include "support/ScriptedFileChooser.h"
 #include "support/ScriptedPrompter.h"

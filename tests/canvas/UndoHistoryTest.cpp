@@ -16,7 +16,7 @@ namespace {
 class TracedRecord : public UndoRecord {
 public:
     TracedRecord(int id, std::vector<int>* deleted) : m_deleted(deleted) {
-        Set(UndoKind::PaintStep, UndoContent{id, 0, 0, nullptr, nullptr, nullptr, nullptr});
+        Set(UndoKind::PaintStep, UndoContent{id, 0, 0, nullptr, nullptr, nullptr, nullptr, true});
     }
     ~TracedRecord() override { m_deleted->push_back(GetLayerIndex()); }
 
@@ -194,7 +194,7 @@ TEST(UndoRecordTest, HoldsWhatItWasFilledWith) {
     UndoRecord record;
     EXPECT_EQ(record.GetBeforePicture(), nullptr);
     record.Set(UndoKind::PaintStep,
-               UndoContent{2, 7, 9, std::move(before), std::move(after), nullptr, nullptr});
+               UndoContent{2, 7, 9, std::move(before), std::move(after), nullptr, nullptr, true});
     EXPECT_EQ(record.GetKind(), UndoKind::PaintStep);
     EXPECT_EQ(record.GetLayerIndex(), 2);
     EXPECT_EQ(record.GetX(), 7);

@@ -150,6 +150,14 @@ TEST_F(ReplayCommandTest, PageFilesSavedBeforeABadLineAreNotWrittenEither) {
     EXPECT_TRUE(fs::exists(directory / "out.png"));
 }
 
+TEST_F(ReplayCommandTest, ALayerWindowRefusalEndsTheRunAtItsLine) {
+    const RunResult result = Replay(WriteScript("page 8 8\nsave-pam a.pam\ndelete-layer\n"));
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_NE(result.stderrText.find("line 3: Can't delete layer."), std::string::npos)
+        << result.stderrText;
+    EXPECT_FALSE(fs::exists(directory / "a.pam"));
+}
+
 TEST_F(ReplayCommandTest, MalformedLineIsRefusedBeforeAnythingRuns) {
     const RunResult result = Replay(WriteScript("page 10 10\nsave-pam a.pam\ndown 1 2\n"));
     EXPECT_EQ(result.exitCode, 2);

@@ -305,7 +305,7 @@ protected:
     void PushStroke() {
         auto record = std::make_unique<UndoRecord>();
         record->Set(UndoKind::PaintStep,
-                    UndoContent{0, 10, 10, nullptr, nullptr, nullptr, nullptr});
+                    UndoContent{0, 10, 10, nullptr, nullptr, nullptr, nullptr, true});
         doc.GetCanvas().PushUndo(std::move(record));
     }
 };

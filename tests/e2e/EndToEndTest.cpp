@@ -2,7 +2,8 @@
 // start-up guide and ends through the File menu, a second start that ends with SIGTERM, and a
 // page named on the command line, painted with a mouse drag made by xdotool, looked at on the
 // screen, saved with Ctrl+S and read back; a brush chosen in the brush selector, opened from the
-// Tool menu, painting a stroke of its own width; and one run on Wayland, in a compositor nested
+// Tool menu, painting a stroke of its own width; a layer inserted from the layer window that the
+// palette shows; and one run on Wayland, in a compositor nested
 // on the virtual X server.
 
 #include <gtest/gtest.h>
@@ -217,8 +218,10 @@ protected:
         environment.insert("WAYLAND_DISPLAY", kWaylandSocket);
         environment.insert("XDG_RUNTIME_DIR", RuntimeDir());
 #ifdef TV_E2E_SANITIZED
-        // What Qt's Wayland platform keeps to the end is not the program's to free.
-        environment.insert("LSAN_OPTIONS", "suppressions=" TV_E2E_WAYLAND_LEAKS);
+        // What Qt's Wayland platform keeps to the end is not the program's to free; the slow
+        // unwinder gives the whole stack that the suppressions match.
+        environment.insert("LSAN_OPTIONS",
+                           "fast_unwind_on_malloc=0:suppressions=" TV_E2E_WAYLAND_LEAKS);
 #endif
         return environment;
     }
@@ -883,6 +886,66 @@ TEST_F(EndToEndTest, ABrushChosenInTheSelectorFromTheQuickMenuPaintsAWideStroke)
     }
 }
 
+// The palette's Layer Window button shows the layer window with the page's one row; the right
+// click on that row offers the layer's operations, and Insert, chosen with the keys, adds a row
+// below lettered "New Layer" while the first row stays the active one.
+TEST_F(EndToEndTest, ThePalettesLayerWindowInsertsALetteredRowBelowTheActiveOne) {
+    StoreSmallPageWithoutGuide();
+    StartProgram({});
+    ASSERT_FALSE(Xdotool({"search", "--sync", "--name", "Tessel Veller 1.0"}).isEmpty());
+    QPoint page(-1, -1);
+    ASSERT_TRUE(WaitFor([&] {
+        page = FindPage(Screen());
+        return page.y() >= 0;
+    })) << "no white page with a border on the screen";
+
+    const QPoint rightPress = page + QPoint(300, 200);
+    Xdotool(
+        {"mousemove", "--sync", QString::number(rightPress.x()), QString::number(rightPress.y())});
+    Xdotool({"click", "3"});
+    const QString palette = WaitForWindow("^Quick Menu$");
+    ASSERT_FALSE(palette.isEmpty()) << "a right press showed no palette";
+    const QPoint layerButton = WindowGeometry(palette).topLeft() + QPoint(60 + 17, 17);
+    Click(layerButton);
+    const QString layers = WaitForWindow("^Layer$");
+    ASSERT_FALSE(layers.isEmpty()) << "the palette's Layer Window button showed no window";
+    // The layer window comes up over the palette, so the palette may stay.
+    // The row's label, washed or not, has its lettering where the ink is.
+    const QPoint client = WindowGeometry(layers).topLeft();
+    const auto inkedPixels = [&](const QImage& screen, int row) {
+        int inked = 0;
+        for (int y = 5; y < 65; ++y) {
+            for (int x = 41; x < 219; ++x) {
+                inked += qGray(screen.pixel(client + QPoint(x, 70 * row + y))) < 160;
+            }
+        }
+        return inked;
+    };
+    QImage screen;
+    ASSERT_TRUE(WaitFor([&] {
+        screen = Screen();
+        return inkedPixels(screen, 0) > 100;
+    })) << "the first row shows no label";
+
+    const QPoint onActiveRow = client + QPoint(120, 35);
+    Xdotool({"mousemove", "--sync", QString::number(onActiveRow.x()),
+             QString::number(onActiveRow.y())});
+    Xdotool({"click", "3"});
+    QThread::msleep(300);
+    Xdotool({"key", "--delay", "100", "Down", "Return"});
+    ASSERT_TRUE(WaitFor([&] {
+        screen = Screen();
+        return inkedPixels(screen, 1) > 100;
+    })) << "no lettered second row";
+    screen.save(TV_E2E_OUTPUT_DIR "/e2e-layer-window.png");
+    // The first row keeps the highlight, bright yellow beside its label; the new one is white.
+    const QRgb beside0 = screen.pixel(client + QPoint(230, 35));
+    const QRgb beside1 = screen.pixel(client + QPoint(230, 70 + 35));
+    EXPECT_GT(qRed(beside0), 240);
+    EXPECT_LT(qBlue(beside0), 160);
+    EXPECT_EQ(beside1, qRgb(255, 255, 255));
+}
+
 // Everything from the palette at the pointer: a right press calls it up, its Zoom button arms
 // the zoom, a drag zooms the page while the palette's information box follows, and Ctrl+E puts
 // the page and the box back.
@@ -941,8 +1004,10 @@ TEST_F(EndToEndTest, ThePaletteAtTheRightPressArmsAZoomThatItsInformationBoxFoll
 
 // Under a window manager a tool window's frame is added after the window is first shown; the
 // palette and the file/edit menu are fitted again then, so that even the first ones are 170 x 130
-// and 110 x 130 with their frames and show all their buttons.
-TEST_F(EndToEndTest, UnderAWindowManagerTheFirstPaletteAndMenuAreTheirWholeSizeWithTheFrame) {
+// and 110 x 130 with their frames and show all their buttons. The palette comes up with the
+// pointer on Move, whose tip then lies over the File/Edit button next to it: a quick click there
+// still reaches the button.
+TEST_F(EndToEndTest, UnderAWindowManagerThePaletteAndMenuAreWholeAndATipTakesNoClick) {
     QString window;
     QPoint page;
     ASSERT_NO_FATAL_FAILURE(StartOnSmallPageUnderWindowManager(&window, &page));
@@ -956,13 +1021,9 @@ TEST_F(EndToEndTest, UnderAWindowManagerTheFirstPaletteAndMenuAreTheirWholeSizeW
         << "the first palette is " << FrameGeometry(palette).width() << " x "
         << FrameGeometry(palette).height() << " with its frame";
 
-    // The pointer rests on the button before the click, as a hand's does: under openbox a press
-    // in the same instant as the pointer's arrival in the window is not seen by the button.
-    const QPoint menuButton = ClientGeometry(palette).topLeft() + QPoint(130 + 17, 70 + 17);
-    Xdotool(
-        {"mousemove", "--sync", QString::number(menuButton.x()), QString::number(menuButton.y())});
-    QThread::msleep(300);
-    Xdotool({"click", "1"});
+    QThread::msleep(200);
+    const QPoint menuButton = ClientGeometry(palette).topLeft() + QPoint(130 + 10, 70 + 20);
+    Click(menuButton);
     const QString menu = WaitForWindow("^File/Edit Menu$");
     ASSERT_FALSE(menu.isEmpty()) << "the palette's last button showed no file/edit menu";
     EXPECT_TRUE(WaitFor([&] { return FrameGeometry(menu).size() == QSize(110, 130); }))

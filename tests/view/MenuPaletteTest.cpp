@@ -2,7 +2,6 @@
 
 #include <QImage>
 #include <QTest>
-#include <QToolTip>
 
 #include <array>
 #include <vector>
@@ -14,6 +13,7 @@
 #include "view/CvellQuickMenu.h"
 #include "view/MenuButtonTable.h"
 #include "view/QuickMenuButton.h"
+#include "view/ToolTipWindow.h"
 
 namespace tv {
 namespace {
@@ -135,19 +135,30 @@ TEST_F(MenuPaletteTest, ADisabledButtonIgnoresClicksAndLooksDisabled) {
     EXPECT_EQ(sent, std::vector<int>{216});
 }
 
-TEST_F(MenuPaletteTest, TheToolTipShowsWhileThePointerRestsOnAButton) {
+TEST_F(MenuPaletteTest, TheToolTipShowsWhileThePointerRestsOnAButtonAndGoesAtAPress) {
     CvellQuickMenu menu(Record(), nullptr);
     menu.ShowQuickMenu(QPoint(0, 0));
     QuickMenuButton* zoom = menu.GetButton(206);
-    QEnterEvent enter(QPointF(5, 5), zoom->mapToGlobal(QPointF(5, 5)),
-                      zoom->mapToGlobal(QPointF(5, 5)));
-    QCoreApplication::sendEvent(zoom, &enter);
-    EXPECT_FALSE(QToolTip::isVisible()) << "not before its delay";
-    EXPECT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); }, 2000));
-    EXPECT_EQ(QToolTip::text(), QStringLiteral("Zoom"));
+    const ToolTipWindow& tip = zoom->GetToolTip();
+    const auto enter = [zoom] {
+        QEnterEvent event(QPointF(5, 5), zoom->mapToGlobal(QPointF(5, 5)),
+                          zoom->mapToGlobal(QPointF(5, 5)));
+        QCoreApplication::sendEvent(zoom, &event);
+    };
+    enter();
+    EXPECT_FALSE(tip.isVisible()) << "not before its delay";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return tip.isVisible(); }, 2000));
+    EXPECT_EQ(tip.text(), QStringLiteral("Zoom"));
+    // Clicks pass through the tip to whatever button lies under it.
+    EXPECT_TRUE(tip.windowFlags().testFlag(Qt::WindowTransparentForInput));
     QEvent leave(QEvent::Leave);
     QCoreApplication::sendEvent(zoom, &leave);
-    EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000));
+    EXPECT_FALSE(tip.isVisible()) << "the tip stays after the pointer left";
+
+    enter();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tip.isVisible(); }, 2000));
+    QTest::mousePress(zoom, Qt::LeftButton);
+    EXPECT_FALSE(tip.isVisible()) << "the tip stays through a press";
 }
 
 TEST_F(MenuPaletteTest, TheBoxesShowWhatTheyAreGiven) {

@@ -5,7 +5,7 @@
 #include "ViewTestFixture.h"
 #include "resources/ResourceIds.h"
 #include "support/CaseName.h"
-#include "view/ResourceImages.h"
+#include "toolwindows/ResourceImages.h"
 
 namespace tv {
 namespace {

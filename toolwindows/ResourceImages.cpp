@@ -1,4 +1,4 @@
-#include "view/ResourceImages.h"
+#include "toolwindows/ResourceImages.h"
 
 #include <QPixmap>
 #include <QString>

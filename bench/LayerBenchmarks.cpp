@@ -1,0 +1,154 @@
+#include "LayerBenchmarks.h"
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "LayerScene.h"
+#include "canvas/UndoApplier.h"
+
+namespace tv {
+
+namespace {
+
+// Made once: filling fifty 4096 x 4096 pictures takes longer than all the timings together.
+LayerScene& Scene() {
+    static LayerScene scene(
+        LayerBenchmarks::kPageSize, LayerBenchmarks::kLayerCount,
+        WindowSize{LayerBenchmarks::kWindowWidth, LayerBenchmarks::kWindowHeight});
+    return scene;
+}
+
+bool Ready(benchmark::State& state, LayerScene& scene) {
+    if (!scene.IsValid() ||
+        scene.GetCanvas().GetLayerCount() != static_cast<unsigned>(LayerBenchmarks::kLayerCount)) {
+        state.SkipWithError("the page could not be made or was left changed");
+        return false;
+    }
+    return true;
+}
+
+// The page as every timing starts from: the middle layer active, every layer shown.
+void Settle(benchmark::State& state, LayerScene& scene) {
+    state.PauseTiming();
+    scene.GetCanvas().SetActiveLayerIndex(LayerBenchmarks::kActiveLayer);
+    Layer& shown = *scene.GetCanvas().GetLayer(LayerBenchmarks::kShownLayer);
+    shown.SetVisible(true);
+    state.ResumeTiming();
+}
+
+void Repaint(LayerScene& scene, bool repaint) {
+    if (repaint) {
+        benchmark::DoNotOptimize(scene.Repaint());
+        benchmark::ClobberMemory();
+    }
+}
+
+// Putting the page back is not timed.
+void UndoUntimed(benchmark::State& state, LayerScene& scene) {
+    state.PauseTiming();
+    UndoApplier(scene.GetCanvas()).ApplyUndo();
+    state.ResumeTiming();
+}
+
+void Insert(benchmark::State& state, bool repaint) {
+    LayerScene& scene = Scene();
+    if (!Ready(state, scene)) {
+        return;
+    }
+    for (auto _ : state) {
+        Settle(state, scene);
+        scene.GetCommands().InsertLayer();
+        Repaint(scene, repaint);
+        UndoUntimed(state, scene);
+    }
+}
+
+void Move(benchmark::State& state, bool down, bool repaint) {
+    LayerScene& scene = Scene();
+    if (!Ready(state, scene)) {
+        return;
+    }
+    LayerCommands& commands = scene.GetCommands();
+    for (auto _ : state) {
+        Settle(state, scene);
+        const int active = LayerBenchmarks::kActiveLayer;
+        if (!(down ? commands.MoveLayerDown(active) : commands.MoveLayerUp(active))) {
+            state.SkipWithError("the move was refused");
+            return;
+        }
+        Repaint(scene, repaint);
+        UndoUntimed(state, scene);
+    }
+}
+
+void ToggleEye(benchmark::State& state, bool hide, bool repaint) {
+    LayerScene& scene = Scene();
+    if (!Ready(state, scene)) {
+        return;
+    }
+    const int index = LayerBenchmarks::kShownLayer;
+    for (auto _ : state) {
+        Settle(state, scene);
+        if (!hide) {
+            state.PauseTiming();
+            scene.GetCanvas().GetLayer(index)->SetVisible(false);
+            state.ResumeTiming();
+        }
+        scene.GetCommands().ToggleLayerVisible(index);
+        Repaint(scene, repaint);
+    }
+}
+
+void Delete(benchmark::State& state, bool repaint) {
+    LayerScene& scene = Scene();
+    if (!Ready(state, scene)) {
+        return;
+    }
+    for (auto _ : state) {
+        Settle(state, scene);
+        if (!scene.GetCommands().DeleteActiveLayer()) {
+            state.SkipWithError("the delete was refused");
+            return;
+        }
+        Repaint(scene, repaint);
+        UndoUntimed(state, scene);
+    }
+}
+
+// The repaint alone, the floor under every operation above.
+void RepaintOnly(benchmark::State& state) {
+    LayerScene& scene = Scene();
+    if (!Ready(state, scene)) {
+        return;
+    }
+    for (auto _ : state) {
+        scene.GetCanvas().SetCompositeStale(true);
+        Repaint(scene, true);
+    }
+}
+
+void RegisterTwice(const char* name, void (*run)(benchmark::State&, bool)) {
+    benchmark::RegisterBenchmark((std::string("layer/") + name).c_str(), run, true)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark((std::string("layer/") + name + "/no-repaint").c_str(), run, false)
+        ->Unit(benchmark::kMillisecond);
+}
+
+}  // namespace
+
+void LayerBenchmarks::Register() {
+    RegisterTwice("insert", Insert);
+    RegisterTwice("move-down",
+                  [](benchmark::State& state, bool repaint) { Move(state, true, repaint); });
+    RegisterTwice("move-up",
+                  [](benchmark::State& state, bool repaint) { Move(state, false, repaint); });
+    RegisterTwice("hide",
+                  [](benchmark::State& state, bool repaint) { ToggleEye(state, true, repaint); });
+    RegisterTwice("show",
+                  [](benchmark::State& state, bool repaint) { ToggleEye(state, false, repaint); });
+    RegisterTwice("delete", Delete);
+    benchmark::RegisterBenchmark("layer/repaint", RepaintOnly)->Unit(benchmark::kMillisecond);
+}
+
+}  // namespace tv

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QLabel>
+
+namespace tv {
+
+// A tooltip that clicks pass through. The palettes show their tips after a few milliseconds, so a
+// tip often lies over the neighbouring button when the pen moves on; Qt's own tip would take the
+// click meant for that button and vanish with it.
+class ToolTipWindow : public QLabel {
+    Q_OBJECT
+
+public:
+    ToolTipWindow(const QString& text, QWidget* owner);
+
+    // Shows the tip below and right of the screen point, as the desktop's tips sit.
+    void ShowNear(QPoint screenPoint);
+};
+
+}  // namespace tv
