@@ -6,6 +6,7 @@
 #include "DabBenchmarks.h"
 #include "EraserBenchmarks.h"
 #include "PreflightChecks.h"
+#include "SegmentBenchmarks.h"
 #include "SummaryReporter.h"
 
 namespace {
@@ -42,6 +43,7 @@ int main(int argc, char** argv) {
     }
     tv::DabBenchmarks::Register();
     tv::EraserBenchmarks::Register();
+    tv::SegmentBenchmarks::Register();
     tv::SummaryReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

@@ -12,16 +12,16 @@ namespace tv {
 
 namespace {
 
-// The pixels a float box touches; nothing for sizes that are not finite.
-Rect BoundsOf(float left, float top, float right, float bottom) {
-    constexpr float kLimit = 1e9f;
-    if (!(left > -kLimit && top > -kLimit && right < kLimit && bottom < kLimit)) {
+// The pixels of the picture a float box touches; a box reaching past the int range is held to
+// the picture, and one that is not a number touches nothing.
+Rect PixelsTouched(const Surface& picture, float left, float top, float right, float bottom) {
+    if (!(left <= right && top <= bottom)) {
         return Rect{};
     }
-    const int x = static_cast<int>(std::floor(left));
-    const int y = static_cast<int>(std::floor(top));
-    return Rect{x, y, static_cast<int>(std::ceil(right)) - x,
-                static_cast<int>(std::ceil(bottom)) - y};
+    const int x = ClampToRange(std::floor(left), 0, picture.Width());
+    const int y = ClampToRange(std::floor(top), 0, picture.Height());
+    return Rect{x, y, ClampToRange(std::ceil(right), 0, picture.Width()) - x,
+                ClampToRange(std::ceil(bottom), 0, picture.Height()) - y};
 }
 
 // Whether the box has pixels and lies wholly on the picture.
@@ -56,9 +56,8 @@ int DabPainter::MainDabAlpha(int kind, int alpha) {
     }
 }
 
-Rect DabPainter::PaintDab(DrawAgent& agent, [[maybe_unused]] Surface& picture, int kind,
-                          Color color, int alpha, float x, float y, float width,
-                          float height) const {
+Rect DabPainter::PaintDab(DrawAgent& agent, Surface& picture, int kind, Color color, int alpha,
+                          float x, float y, float width, float height) const {
     float margin = 0;
     if (kind == EasternBrush) {
         margin = 2;
@@ -67,31 +66,40 @@ Rect DabPainter::PaintDab(DrawAgent& agent, [[maybe_unused]] Surface& picture, i
     }
     agent.FillEllipse(WithAlpha(color, MainDabAlpha(kind, alpha)), x - width / 2, y - height / 2,
                       width, height);
-    return BoundsOf(x - width / 2 - margin, y - height / 2 - margin, x + width / 2 + margin,
-                    y + height / 2 + margin);
+    return PixelsTouched(picture, x - width / 2 - margin, y - height / 2 - margin,
+                         x + width / 2 + margin, y + height / 2 + margin);
+}
+
+RectF DabPainter::PushedEraseBox(float x, float y, float width, float height) {
+    RectF box{x - width / 2, y - height / 2, width, height};
+    if (box.x < 0) {
+        box.x = 0;
+    }
+    if (box.y < 0) {
+        box.y = 0;
+    }
+    return box;
+}
+
+Rect DabPainter::EraseBox(const Surface& picture, float x, float y, float width, float height) {
+    if (!(width >= 0 && height >= 0)) {
+        return Rect{};
+    }
+    const RectF pushed = PushedEraseBox(x, y, width, height);
+    // Written as "not within" so that a centre that is not a number is skipped too.
+    if (!(pushed.x + width <= static_cast<float>(picture.Width()) &&
+          pushed.y + height <= static_cast<float>(picture.Height()))) {
+        return Rect{};
+    }
+    const Rect box{static_cast<int>(pushed.x), static_cast<int>(pushed.y), static_cast<int>(width),
+                   static_cast<int>(height)};
+    return Inside(box, picture) ? box : Rect{};
 }
 
 Rect DabPainter::EraseDab([[maybe_unused]] DrawAgent& agent, Surface& picture, int alpha, float x,
                           float y, float width, float height) const {
-    if (!(width >= 0 && height >= 0)) {
-        return Rect{};
-    }
-    float left = x - width / 2;
-    float top = y - height / 2;
-    if (left < 0) {
-        left = 0;
-    }
-    if (top < 0) {
-        top = 0;
-    }
-    // Written as "not within" so that a centre that is not a number is skipped too.
-    if (!(left + width <= static_cast<float>(picture.Width()) &&
-          top + height <= static_cast<float>(picture.Height()))) {
-        return Rect{};
-    }
-    const Rect box{static_cast<int>(left), static_cast<int>(top), static_cast<int>(width),
-                   static_cast<int>(height)};
-    if (!Inside(box, picture)) {
+    const Rect box = EraseBox(picture, x, y, width, height);
+    if (box.IsEmpty()) {
         return Rect{};
     }
     // The rule subtracts from the whole straight word; the kernels give the same bytes on the

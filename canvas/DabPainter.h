@@ -15,7 +15,8 @@ public:
 
     // A solid anti-aliased ellipse centred on (x, y) in the colour's red, green and blue, with the
     // dab alpha weakened by kind; the eastern brush first lays a faint halo 2 pixels wider all
-    // round. The picture is the agent's target. Returns the pixels it may have touched.
+    // round. The picture is the agent's target. Returns the pixels of the picture it may have
+    // touched.
     Rect PaintDab(DrawAgent& agent, Surface& picture, int kind, Color color, int alpha, float x,
                   float y, float width, float height) const;
 
@@ -25,6 +26,10 @@ public:
     // box, empty when skipped.
     Rect EraseDab(DrawAgent& agent, Surface& picture, int alpha, float x, float y, float width,
                   float height) const;
+    // The box EraseDab would erase, empty when it would skip the dab.
+    static Rect EraseBox(const Surface& picture, float x, float y, float width, float height);
+    // The dab's box with a negative left or top moved to 0, before the edge test.
+    static RectF PushedEraseBox(float x, float y, float width, float height);
 
     // The alpha of a kind's main dab for a dab alpha.
     static int MainDabAlpha(int kind, int alpha);

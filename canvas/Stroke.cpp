@@ -16,8 +16,6 @@ namespace {
 // Dabs reach half the tip past their sample, painted ones a few pixels more for anti-aliasing
 // and the eastern brush's halo; this margin is more than that.
 constexpr int kReachMargin = 6;
-// Keeps the reach arithmetic far from overflow for absurd tips.
-constexpr unsigned kWidestReach = 1u << 20;
 
 }  // namespace
 
@@ -54,24 +52,34 @@ Rect Stroke::Clip(const DirtyRect& dirty) {
 }
 
 // An eraser box pushed inside at the page's left or top edge starts at 0 and keeps its size, so
-// it can reach a whole tip into the page whatever its sample.
-void Stroke::CoverReach(const Rect& samples) {
+// it can reach a whole tip into the page whatever its sample. Samples may lie anywhere in int
+// and tips be as large, so the area is worked out in 64 bits and cut to the page.
+void Stroke::CoverReach(const PointBounds& samples) {
     const Layer* layer = m_canvas.GetActiveLayer();
     if (!m_snapshot.IsActive() || layer == nullptr) {
         return;
     }
     const TipState& tip = m_painter.GetTipState();
-    const int widest = static_cast<int>(
-        std::min({std::max({tip.tipMaxWidth, tip.tipMaxHeight, tip.tipMinWidth, tip.tipMinHeight}),
-                  kWidestReach}));
-    const int reach = widest / 2 + kReachMargin;
-    Rect area{samples.x - reach, samples.y - reach, samples.width + 2 * reach,
-              samples.height + 2 * reach};
+    const std::int64_t widest =
+        std::max({tip.tipMaxWidth, tip.tipMaxHeight, tip.tipMinWidth, tip.tipMinHeight});
+    const std::int64_t reach = widest / 2 + kReachMargin;
+    std::int64_t left = std::int64_t{samples.low.x} - reach;
+    std::int64_t top = std::int64_t{samples.low.y} - reach;
+    std::int64_t right = std::int64_t{samples.high.x} + 1 + reach;
+    std::int64_t bottom = std::int64_t{samples.high.y} + 1 + reach;
     if (m_canvas.GetPenState().GetKind() == Eraser) {
-        area.width = std::max(area.Right(), widest + kReachMargin) - area.x;
-        area.height = std::max(area.Bottom(), widest + kReachMargin) - area.y;
+        right = std::max(right, widest + kReachMargin);
+        bottom = std::max(bottom, widest + kReachMargin);
     }
-    m_snapshot.Cover(*layer->GetPicture(), area);
+    const std::int64_t width = m_canvas.GetPageWidth();
+    const std::int64_t height = m_canvas.GetPageHeight();
+    left = std::clamp<std::int64_t>(left, 0, width);
+    top = std::clamp<std::int64_t>(top, 0, height);
+    right = std::clamp<std::int64_t>(right, left, width);
+    bottom = std::clamp<std::int64_t>(bottom, top, height);
+    m_snapshot.Cover(*layer->GetPicture(),
+                     Rect{static_cast<int>(left), static_cast<int>(top),
+                          static_cast<int>(right - left), static_cast<int>(bottom - top)});
 }
 
 Rect Stroke::Press(const PenSample& sample, const Rect& snapshotArea) {
@@ -101,7 +109,7 @@ Rect Stroke::Press(const PenSample& sample, const Rect& snapshotArea) {
     pen.CommitPressure();
     pen.CommitPoint();
     m_painter.QueueSample(sample.x, sample.y, sample.pressure);
-    CoverReach(Rect{sample.x, sample.y, 1, 1});
+    CoverReach(PointBounds{PagePoint{sample.x, sample.y}, PagePoint{sample.x, sample.y}});
     const Rect painted = Clip(m_painter.PaintSegment(true, pen, *agent, *layer->GetPicture()));
     if (UndoHistory* history = m_canvas.GetUndoHistory()) {
         history->DiscardRedo();
@@ -121,7 +129,7 @@ Rect Stroke::Flush() {
     if (!m_active || layer == nullptr || agent == nullptr || m_painter.GetQueuedSampleCount() < 2) {
         return Rect{};
     }
-    CoverReach(m_painter.QueuedBounds());
+    CoverReach(*m_painter.QueuedBounds());
     const DirtyRect dirty =
         m_painter.FlushSamples(m_canvas.GetPenState(), *agent, *layer->GetPicture());
     // A union that ends at 0 lies wholly left of or above the page.

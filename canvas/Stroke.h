@@ -67,7 +67,7 @@ public:
 private:
     bool UndoEnabled() const;
     // Copies into the snapshot what dabs between these samples could reach before they paint.
-    void CoverReach(const Rect& samples);
+    void CoverReach(const PointBounds& samples);
     Rect Clip(const DirtyRect& dirty);
     bool RecordStep();
 

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <array>
+#include <optional>
 
 #include "canvas/DabPainter.h"
+#include "canvas/PagePoint.h"
 #include "canvas/PenSample.h"
 #include "canvas/TipState.h"
 #include "raster/Rect.h"
@@ -11,7 +13,14 @@ namespace tv {
 
 class DrawAgent;
 class PenState;
+class SegmentWalk;
 class Surface;
+
+// Two corners, both included, of a rectangle whose size may lie past int's range.
+struct PointBounds {
+    PagePoint low;
+    PagePoint high;
+};
 
 // Turns queued pen samples into dabs on a picture, and handwriting into strokes on a label.
 // Samples are only queued by the input handlers; the next repaint paints them all in one pass.
@@ -41,13 +50,15 @@ public:
     void QueueSample(int x, int y, int pressure);
     void SetQueuedSampleCount(int count);
     int GetQueuedSampleCount() const { return m_queuedCount; }
-    // The smallest rectangle holding every queued sample's point; empty with none queued.
-    Rect QueuedBounds() const;
+    // The corners of the smallest rectangle holding every queued sample's point; nothing with
+    // none queued.
+    std::optional<PointBounds> QueuedBounds() const;
 
 private:
     Rect StampDab(const PenState& pen, DrawAgent& agent, Surface& picture, float x, float y,
                   float width, float height) const;
     Rect PaintWalk(const PenState& pen, DrawAgent& agent, Surface& picture);
+    Rect EraseWalk(const SegmentWalk& walk, DrawAgent& agent, Surface& picture) const;
     void KeepLastSample();
 
     unsigned pressureScale = 0;

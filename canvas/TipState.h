@@ -22,7 +22,8 @@ struct TipState {
     float WidthAt(int percent) const;
     float HeightAt(int percent) const;
     // Dabs are stamped half a pixel apart for small tips, a pixel apart for larger ones.
-    float Spacing() const { return tipMaxWidth <= 10 ? 0.5f : 1.0f; }
+    int StepsPerPixel() const { return tipMaxWidth <= 10 ? 2 : 1; }
+    float Spacing() const { return 1.0f / static_cast<float>(StepsPerPixel()); }
 };
 
 }  // namespace tv

@@ -133,6 +133,65 @@ TEST_F(KernelTest, LowerAlphaGivesTheStraightRulesBytesForEveryPixel) {
     }
 }
 
+// Source-over of one colour at opacity a, byte by byte as written in the kernels' contract: t =
+// channel * a + destination * (255 - a), with 255 for the alpha byte, divided by 255 and rounded
+// to nearest (t / 255 never ends in exactly one half).
+std::uint32_t SolidFillFormula(std::uint32_t destination, Color color, int a) {
+    const int channels[4] = {BlueOf(color), GreenOf(color), RedOf(color), 255};
+    std::uint32_t result = 0;
+    for (int byte = 0; byte < 4; ++byte) {
+        const int d = static_cast<int>(destination >> (8 * byte) & 0xFF);
+        const int t = channels[byte] * a + d * (255 - a);
+        const int rounded = (2 * t + 255) / (2 * 255);
+        result |= static_cast<std::uint32_t>(rounded) << (8 * byte);
+    }
+    return result;
+}
+
+// The sameness of the levels cannot see a bias every level shares; this checks each against the
+// formula. Every byte value in every byte of the destination, under every opacity and colours
+// from black to white, through fillOver and through blendRows' solid range (the path of a dab's
+// inner pixels); 259 pixels, so that whole vectors and a tail both run.
+TEST_F(KernelTest, SolidFillIsTheRoundedFormulaOnEveryLevel) {
+    std::vector<std::uint32_t> destination(259);
+    for (std::uint32_t i = 0; i < destination.size(); ++i) {
+        const std::uint32_t v = i & 0xFF;
+        destination[i] = v | (255 - v) << 8 | ((v * 7 + 3) & 0xFF) << 16 | (v ^ 0xA5u) << 24;
+    }
+    const Color colors[] = {0x00000000u, 0xFFFFFFFFu, 0xFF1E8CDCu, 0x80FF0001u, 0x12345678u};
+    for (const SimdLevel level : SupportedLevels()) {
+        ASSERT_TRUE(SelectSimdLevel(level));
+        const BlendKernels& kernels = ActiveKernels();
+        for (const Color color : colors) {
+            for (int a = 0; a <= 255; ++a) {
+                std::vector<std::uint32_t> filled = destination;
+                kernels.fillOver(filled.data(), static_cast<int>(filled.size()),
+                                 MakeFillColor(color, a));
+                std::vector<std::uint32_t> blended = destination;
+                const RowBlend solid = {blended.data(),
+                                        nullptr,
+                                        nullptr,
+                                        0,
+                                        0,
+                                        0,
+                                        static_cast<int>(blended.size()),
+                                        0,
+                                        0};
+                kernels.blendRows(&solid, 1, MakeFillColor(color, a), MakeMaskColor(color));
+                for (std::size_t i = 0; i < destination.size(); ++i) {
+                    const std::uint32_t want = SolidFillFormula(destination[i], color, a);
+                    ASSERT_EQ(filled[i], want)
+                        << LevelName(level) << " fillOver, colour " << std::hex << color
+                        << ", destination " << destination[i] << std::dec << ", opacity " << a;
+                    ASSERT_EQ(blended[i], want)
+                        << LevelName(level) << " blendRows, colour " << std::hex << color
+                        << ", destination " << destination[i] << std::dec << ", opacity " << a;
+                }
+            }
+        }
+    }
+}
+
 TEST_F(KernelTest, BilinearRow) {
     ExpectSameForEveryLevel([](const BlendKernels& k, int n, std::mt19937& random) {
         const auto row0 = Pixels(random, 20);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <random>
 #include <vector>
 
@@ -266,6 +268,162 @@ TEST_F(StrokeTest, ChangedPixelsLieInsideTheDirtyRectangle) {
     }
 }
 
+struct FarCase {
+    const char* name;
+    int kind;
+    PagePoint from;
+    PagePoint to;
+    // A short segment along the same line, on the same grid of dab centres, reaching well past
+    // the page on both sides.
+    PagePoint nearFrom;
+    PagePoint nearTo;
+};
+
+class FarStrokeSegmentTest : public StrokeTest, public ::testing::WithParamInterface<FarCase> {
+protected:
+    // Paints one segment at full pressure on a fresh ground; returns what it changed, cut to
+    // the page.
+    Rect PaintOnGround(PagePoint from, PagePoint to) {
+        canvas.GetPictureAgent(0)->Clear(MakeColor(230, 40, 120, 200));
+        PenState& pen = canvas.GetPenState();
+        painter.SetPressureScale(kScale);
+        painter.UpdateTipState(pen);
+        pen.SetPrevPoint(from.x, from.y);
+        pen.SetPrevPressure(kScale);
+        pen.SetPoint(to.x, to.y);
+        pen.SetPressure(kScale);
+        const DirtyRect dirty =
+            painter.PaintSegment(false, pen, *canvas.GetPictureAgent(0), Picture());
+        EXPECT_LE(std::int64_t{dirty.right} - dirty.left, INT_MAX);
+        EXPECT_LE(std::int64_t{dirty.bottom} - dirty.top, INT_MAX);
+        return Stroke::ClipToPage(ToRect(dirty), Picture().Width(), Picture().Height());
+    }
+
+    StrokePainter painter;
+};
+
+// Regression: a segment between the limits of int walked all of its 2^33 steps (the headless
+// tool ran for minutes) and overflowed on the way. Only the part that can reach the page counts:
+// it paints the bytes, and hands back the rectangle, of a short segment over the same part. The
+// eraser's dabs left of the page are all pushed onto its edge; the far segment has billions of
+// them, the near one hundreds, and both erase that box bare.
+TEST_P(FarStrokeSegmentTest, PaintsWhatAShortSegmentOverThePagePaints) {
+    const FarCase& c = GetParam();
+    SetBrush(c.kind, 9, 2, 100, 100, 120, 40);
+    const Rect nearArea = PaintOnGround(c.nearFrom, c.nearTo);
+    const std::vector<Color> nearPixels = Pixels(Picture());
+    const Rect farArea = PaintOnGround(c.from, c.to);
+    EXPECT_EQ(Pixels(Picture()), nearPixels);
+    EXPECT_EQ(farArea, nearArea);
+    EXPECT_NE(nearPixels, std::vector<Color>(nearPixels.size(), Picture().GetPixel(63, 0)))
+        << "the segment must change the page";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    IntLimits, FarStrokeSegmentTest,
+    ::testing::Values(
+        FarCase{"Across", Pencil, {INT_MIN, 20}, {INT_MAX, 20}, {-300, 20}, {400, 20}},
+        FarCase{"Down", SoftBrush, {30, INT_MAX}, {30, INT_MIN}, {30, 300}, {30, -300}},
+        FarCase{"Diagonal",
+                EasternBrush,
+                {INT_MIN, INT_MIN},
+                {INT_MAX, INT_MAX},
+                {-300, -300},
+                {400, 400}},
+        FarCase{"EraserAcross", Eraser, {INT_MIN, 20}, {INT_MAX, 20}, {-300, 20}, {400, 20}},
+        FarCase{
+            "EraserFromAboveLeft", Eraser, {INT_MIN, INT_MIN}, {40, 40}, {-300, -300}, {40, 40}}),
+    CaseName());
+
+struct LimitCase {
+    const char* name;
+    bool first;
+    PagePoint from;
+    PagePoint to;
+    int maxTip;
+    int ratio;
+};
+
+class IntLimitTest : public StrokeTest, public ::testing::WithParamInterface<LimitCase> {};
+
+// Regression: the rectangle's edges overflowed for points near the limits of int and for a tip
+// of INT_MAX, which a brush file can hold (the sanitizer build reports any such overflow). The
+// rectangle keeps its edges in order with a size that fits in int, and cut to the page it lies
+// on the page.
+TEST_P(IntLimitTest, DirtyRectangleStaysInIntAndOnThePage) {
+    const LimitCase& c = GetParam();
+    for (const int kind : {Pencil, EasternBrush, Eraser}) {
+        SetBrush(kind, c.maxTip, 1, c.ratio, 100, 200, 10);
+        StrokePainter painter;
+        painter.SetPressureScale(kScale);
+        PenState& pen = canvas.GetPenState();
+        pen.SetPrevPoint(c.from.x, c.from.y);
+        pen.SetPrevPressure(kScale / 3);
+        pen.SetPoint(c.to.x, c.to.y);
+        pen.SetPressure(kScale);
+        painter.UpdateTipState(pen);
+        const DirtyRect dirty =
+            painter.PaintSegment(c.first, pen, *canvas.GetPictureAgent(0), Picture());
+        ASSERT_LE(dirty.left, dirty.right) << kind;
+        ASSERT_LE(dirty.top, dirty.bottom) << kind;
+        ASSERT_LE(std::int64_t{dirty.right} - dirty.left, INT_MAX) << kind;
+        ASSERT_LE(std::int64_t{dirty.bottom} - dirty.top, INT_MAX) << kind;
+        const Rect area = Stroke::ClipToPage(ToRect(dirty), Picture().Width(), Picture().Height());
+        if (!area.IsEmpty()) {
+            EXPECT_GE(area.x, 0) << kind;
+            EXPECT_GE(area.y, 0) << kind;
+            EXPECT_LE(area.Right(), Picture().Width()) << kind;
+            EXPECT_LE(area.Bottom(), Picture().Height()) << kind;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, IntLimitTest,
+    ::testing::Values(
+        LimitCase{"FirstDabAtTheHighCorner", true, {0, 0}, {INT_MAX, INT_MAX}, 12, 100},
+        LimitCase{"FirstDabAtTheLowCorner", true, {0, 0}, {INT_MIN, INT_MIN}, 12, 100},
+        LimitCase{
+            "NearTheHighCorner", false, {INT_MAX - 3, INT_MAX - 5}, {INT_MAX, INT_MAX}, 12, 100},
+        LimitCase{
+            "NearTheLowCorner", false, {INT_MIN, INT_MIN}, {INT_MIN + 4, INT_MIN + 2}, 12, 100},
+        LimitCase{"AcrossBothLimits", false, {INT_MIN, INT_MAX}, {INT_MAX, INT_MIN}, 12, 100},
+        LimitCase{"WidestTipFirstDab", true, {0, 0}, {30, 20}, INT_MAX, 100},
+        LimitCase{"WidestTipOnThePage", false, {10, 10}, {30, 20}, INT_MAX, 100},
+        LimitCase{
+            "WidestFlatTipNearTheHighLimit", false, {INT_MAX - 9, 5}, {INT_MAX, 5}, INT_MAX, 150},
+        LimitCase{"WidestNarrowTipFarDown", false, {5, INT_MAX - 9}, {5, INT_MAX}, INT_MAX, 50}),
+    CaseName());
+
+// A brush of INT_MAX tip paints every dab over the whole page; the stroke's rectangle is the page.
+TEST_F(StrokeTest, WidestTipPaintsTheWholePage) {
+    SetBrush(SoftBrush, INT_MAX, INT_MAX, 100, 100, 255, 255);
+    EXPECT_EQ(Down(20, 20, kScale), (Rect{0, 0, 64, 48}));
+    Move(25, 22, kScale);
+    EXPECT_EQ(stroke.Flush(), (Rect{0, 0, 64, 48}));
+    EXPECT_EQ(Picture().GetPixel(0, 0), MakeColor(255, 0, 0, 0));
+    EXPECT_EQ(Picture().GetPixel(63, 47), MakeColor(255, 0, 0, 0));
+    stroke.Release();
+}
+
+// Regression: the area copied for undo before a segment paints was worked out with the tip held
+// to 2^20, so a larger tip reaching the page from samples far off it painted pixels whose old
+// values were never copied.
+TEST_F(StrokeTest, LargeTipFromFarOffThePageIsCopiedForUndoBeforeItPaints) {
+    ASSERT_TRUE(stroke.GetSnapshot().CreateImage(64, 48, nullptr));
+    ASSERT_TRUE(stroke.GetSnapshot().CreateAgent());
+    const Color ground = MakeColor(255, 10, 200, 30);
+    canvas.GetPictureAgent(0)->Clear(ground);
+    SetBrush(SoftBrush, 1 << 23, 1 << 23, 100, 100, 255, 255);
+    Down(-(1 << 21) - 10, 20, kScale);
+    Move(-(1 << 21) - 10, 20, kScale);
+    Move(-(1 << 21), 20, kScale);
+    EXPECT_EQ(stroke.Flush(), (Rect{0, 0, 64, 48}));
+    ASSERT_EQ(Picture().GetPixel(30, 20), MakeColor(255, 0, 0, 0)) << "the dabs cover the page";
+    EXPECT_EQ(stroke.GetSnapshot().GetImage()->GetPixel(30, 20), ground);
+    stroke.Release();
+}
+
 class LabelTest : public StrokeTest {
 protected:
     void LabelDown(int x, int y) { stroke.PressLabel(PenSample{100, x, y}); }
@@ -301,6 +459,22 @@ TEST_F(LabelTest, SamplesAtTheSamePointAreSkipped) {
     stroke.FlushLabel();
     EXPECT_EQ(Pixels(Label()), withRepeat);
     EXPECT_NE(Label().GetPixel(30, 24), MakeColor(255, 255, 255, 255));
+}
+
+// Regression: handwriting from the limits of int overflowed and walked every step; it inks the
+// label's row and nothing else.
+TEST_F(LabelTest, SegmentBetweenTheIntLimitsInksTheRowAcross) {
+    canvas.GetPenState().SetColor(MakeColor(255, 0, 0, 0));
+    const Color paper = MakeColor(255, 255, 255, 255);
+    LabelDown(INT_MIN, 30);
+    EXPECT_EQ(Label().GetPixel(0, 30), paper);
+    Move(INT_MAX, 30, 100);
+    stroke.FlushLabel();
+    stroke.ReleaseLabel();
+    for (int x = 0; x < Label().Width(); ++x) {
+        ASSERT_NE(Label().GetPixel(x, 30), paper) << x;
+    }
+    EXPECT_EQ(Label().GetPixel(90, 20), paper);
 }
 
 }  // namespace

@@ -124,6 +124,22 @@ TEST_F(ReplayCommandTest, ReplayMatchesTheSameCallsMadeDirectly) {
     EXPECT_GT(painted, 50);
 }
 
+// Regression: a segment between the limits of int kept the tool busy for minutes. It finishes and
+// paints the row across the page.
+TEST_F(ReplayCommandTest, SegmentBetweenTheIntLimitsFinishesAndPaintsAcross) {
+    const std::string script = WriteScript(
+        "page 64 48\nbrush 1 8 2 100 100 255 60\ndown 5 10 100\nmove -2147483648 10 100\n"
+        "move 2147483647 10 100\nflush\nup\nsave-pam out.pam\n");
+    ASSERT_EQ(Replay(script).exitCode, 0);
+    std::vector<PamImage> images;
+    ASSERT_TRUE(ReadPamImages(ReadText((directory / "out.pam").string()), &images));
+    ASSERT_FALSE(images.empty());
+    for (int x = 0; x < 64; ++x) {
+        ASSERT_GT(images[0].At(x, 10, 3), 0) << x;
+    }
+    EXPECT_EQ(images[0].At(30, 30, 3), 0);
+}
+
 TEST_F(ReplayCommandTest, BadLineStopsWithItsNumberAndWritesNothing) {
     const std::string script =
         WriteScript("page 10 10\nsave-pam early.pam\n# fine so far\nactive 3\n");
