@@ -107,6 +107,7 @@ bool Canvas::DeleteLayer(int index) {
     if (layerCount < 2 || !IsInUse(index)) {
         return false;
     }
+    m_stroke.Release();
     for (int k = index; k + 1 < static_cast<int>(layerCount); ++k) {
         SwapLayers(k, k + 1);
     }
@@ -119,6 +120,9 @@ bool Canvas::SwapLayers(int i, int j) {
     if (!IsInUse(i) || !IsInUse(j)) {
         return false;
     }
+    // A stroke under way becomes its step first, while its layer still has the index it began on;
+    // its step then comes before the step of the move.
+    m_stroke.Release();
     std::swap(layers[i], layers[j]);
     std::swap(pictureAgents[i], pictureAgents[j]);
     std::swap(labelAgents[i], labelAgents[j]);
@@ -167,7 +171,7 @@ bool Canvas::StagePage(AtomicFile& file, const std::string& path, SaveFormat for
 
 bool Canvas::GrowPage(unsigned dw, unsigned dh) {
     // A stroke under way becomes its undo step first: its pixels keep their place in the larger
-    // picture, and its snapshot is of the old size.
+    // picture, and its tiles are cut by the old page's edges.
     m_stroke.Release();
     std::vector<GrownPicture> grown;
     if (!PageGrower::Grow(*this, referenceAgent, dw, dh, &grown)) {

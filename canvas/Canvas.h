@@ -38,7 +38,8 @@ public:
     // Appends a transparent layer with a white label behind all others; tells "Add layer
     // failed." when the stack is full or memory runs out.
     bool AddLayer();
-    // Refuses to delete the last layer. The layers behind the deleted one move forward.
+    // Refuses to delete the last layer. The layers behind the deleted one move forward. These
+    // and the moves end a stroke under way as its undo step first.
     bool DeleteLayer(int index);
     bool SwapLayers(int i, int j);
     // One step towards the back.

@@ -39,6 +39,11 @@ void LowerStraightAlpha(std::uint32_t* pixels, int n, std::uint32_t lowered) {
     }
 }
 
+// The eastern brush first lays a halo this much wider on every side.
+constexpr float kHaloMargin = 2;
+
+float HaloMargin(int kind) { return kind == EasternBrush ? kHaloMargin : 0; }
+
 }  // namespace
 
 int DabPainter::MainDabAlpha(int kind, int alpha) {
@@ -56,18 +61,23 @@ int DabPainter::MainDabAlpha(int kind, int alpha) {
     }
 }
 
+Rect DabPainter::PaintReach(const Surface& picture, int kind, float x, float y, float width,
+                            float height) {
+    const float margin = HaloMargin(kind);
+    return PixelsTouched(picture, x - width / 2 - margin, y - height / 2 - margin,
+                         x + width / 2 + margin, y + height / 2 + margin);
+}
+
 Rect DabPainter::PaintDab(DrawAgent& agent, Surface& picture, int kind, Color color, int alpha,
                           float x, float y, float width, float height) const {
-    float margin = 0;
-    if (kind == EasternBrush) {
-        margin = 2;
+    const float margin = HaloMargin(kind);
+    if (margin > 0) {
         agent.FillEllipse(WithAlpha(color, HaloAlpha(alpha)), x - width / 2 - margin,
                           y - height / 2 - margin, width + 2 * margin, height + 2 * margin);
     }
     agent.FillEllipse(WithAlpha(color, MainDabAlpha(kind, alpha)), x - width / 2, y - height / 2,
                       width, height);
-    return PixelsTouched(picture, x - width / 2 - margin, y - height / 2 - margin,
-                         x + width / 2 + margin, y + height / 2 + margin);
+    return PaintReach(picture, kind, x, y, width, height);
 }
 
 RectF DabPainter::PushedEraseBox(float x, float y, float width, float height) {

@@ -31,6 +31,10 @@ public:
     // The dab's box with a negative left or top moved to 0, before the edge test.
     static RectF PushedEraseBox(float x, float y, float width, float height);
 
+    // The pixels of the picture PaintDab may change for these arguments, known before it paints.
+    static Rect PaintReach(const Surface& picture, int kind, float x, float y, float width,
+                           float height);
+
     // The alpha of a kind's main dab for a dab alpha.
     static int MainDabAlpha(int kind, int alpha);
     static int HaloAlpha(int alpha) { return alpha / 2 / 10; }

@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <memory>
 
-#include "canvas/BrushKind.h"
 #include "canvas/Canvas.h"
 #include "canvas/UndoRecord.h"
 #include "raster/Surface.h"
@@ -13,20 +12,22 @@ namespace tv {
 
 namespace {
 
-// Dabs reach half the tip past their sample, painted ones a few pixels more for anti-aliasing
-// and the eastern brush's halo; this margin is more than that.
-constexpr int kReachMargin = 6;
+// The widest dab the tip can stamp, by which the undo tiles are sized.
+int WidestDab(const TipState& tip) {
+    constexpr unsigned kWidest = 1u << 20;
+    return static_cast<int>(
+        std::min({std::max({tip.tipMaxWidth, tip.tipMaxHeight, tip.tipMinWidth, tip.tipMinHeight}),
+                  kWidest}));
+}
 
 }  // namespace
 
 bool Stroke::UndoEnabled() const {
     const UndoHistory* history = m_canvas.GetUndoHistory();
-    const Surface* image = m_snapshot.GetImage();
-    return history != nullptr && history->GetCapacity() > 0 && image != nullptr &&
-           m_canvas.GetActiveLayer() != nullptr &&
-           image->Width() == static_cast<int>(m_canvas.GetPageWidth()) &&
-           image->Height() == static_cast<int>(m_canvas.GetPageHeight());
+    return history != nullptr && history->GetCapacity() > 0;
 }
+
+Layer* Stroke::StrokeLayer() const { return m_canvas.GetLayer(m_layerIndex); }
 
 Rect Stroke::ClipToPage(const Rect& area, int pageWidth, int pageHeight) {
     Rect clipped = area;
@@ -51,44 +52,14 @@ Rect Stroke::Clip(const DirtyRect& dirty) {
     return area;
 }
 
-// An eraser box pushed inside at the page's left or top edge starts at 0 and keeps its size, so
-// it can reach a whole tip into the page whatever its sample. Samples may lie anywhere in int
-// and tips be as large, so the area is worked out in 64 bits and cut to the page.
-void Stroke::CoverReach(const PointBounds& samples) {
-    const Layer* layer = m_canvas.GetActiveLayer();
-    if (!m_snapshot.IsActive() || layer == nullptr) {
-        return;
-    }
-    const TipState& tip = m_painter.GetTipState();
-    const std::int64_t widest =
-        std::max({tip.tipMaxWidth, tip.tipMaxHeight, tip.tipMinWidth, tip.tipMinHeight});
-    const std::int64_t reach = widest / 2 + kReachMargin;
-    std::int64_t left = std::int64_t{samples.low.x} - reach;
-    std::int64_t top = std::int64_t{samples.low.y} - reach;
-    std::int64_t right = std::int64_t{samples.high.x} + 1 + reach;
-    std::int64_t bottom = std::int64_t{samples.high.y} + 1 + reach;
-    if (m_canvas.GetPenState().GetKind() == Eraser) {
-        right = std::max(right, widest + kReachMargin);
-        bottom = std::max(bottom, widest + kReachMargin);
-    }
-    const std::int64_t width = m_canvas.GetPageWidth();
-    const std::int64_t height = m_canvas.GetPageHeight();
-    left = std::clamp<std::int64_t>(left, 0, width);
-    top = std::clamp<std::int64_t>(top, 0, height);
-    right = std::clamp<std::int64_t>(right, left, width);
-    bottom = std::clamp<std::int64_t>(bottom, top, height);
-    m_snapshot.Cover(*layer->GetPicture(),
-                     Rect{static_cast<int>(left), static_cast<int>(top),
-                          static_cast<int>(right - left), static_cast<int>(bottom - top)});
-}
-
-Rect Stroke::Press(const PenSample& sample, const Rect& snapshotArea) {
+Rect Stroke::Press(const PenSample& sample) {
     // A press whose release never came ends that stroke first, so it still undoes on its own.
     if (m_active) {
         Release();
     }
     m_active = true;
     m_painted = Rect{};
+    m_layerIndex = m_canvas.GetActiveLayerIndex();
     m_painter.SetQueuedSampleCount(0);
     PenState& pen = m_canvas.GetPenState();
     m_painter.UpdateTipState(pen);
@@ -96,12 +67,16 @@ Rect Stroke::Press(const PenSample& sample, const Rect& snapshotArea) {
     const bool onPage = sample.x >= 0 && sample.y >= 0 &&
                         sample.x <= static_cast<int>(m_canvas.GetPageWidth()) &&
                         sample.y <= static_cast<int>(m_canvas.GetPageHeight());
-    Layer* layer = m_canvas.GetActiveLayer();
-    DrawAgent* agent = m_canvas.GetActivePictureAgent();
-    if (UndoEnabled()) {
-        m_snapshot.Begin(*layer->GetPicture(), onPage ? snapshotArea : Rect{});
+    Layer* layer = StrokeLayer();
+    DrawAgent* agent = m_canvas.GetPictureAgent(m_layerIndex);
+    if (layer == nullptr || agent == nullptr) {
+        return Rect{};
     }
-    if (!onPage || layer == nullptr || agent == nullptr) {
+    if (UndoEnabled()) {
+        const Surface& picture = *layer->GetPicture();
+        m_capture.Begin(picture.Width(), picture.Height(), WidestDab(m_painter.GetTipState()));
+    }
+    if (!onPage) {
         return Rect{};
     }
     pen.SetPoint(sample.x, sample.y);
@@ -109,7 +84,6 @@ Rect Stroke::Press(const PenSample& sample, const Rect& snapshotArea) {
     pen.CommitPressure();
     pen.CommitPoint();
     m_painter.QueueSample(sample.x, sample.y, sample.pressure);
-    CoverReach(PointBounds{PagePoint{sample.x, sample.y}, PagePoint{sample.x, sample.y}});
     const Rect painted = Clip(m_painter.PaintSegment(true, pen, *agent, *layer->GetPicture()));
     if (UndoHistory* history = m_canvas.GetUndoHistory()) {
         history->DiscardRedo();
@@ -124,12 +98,11 @@ void Stroke::Sample(const PenSample& sample) {
 }
 
 Rect Stroke::Flush() {
-    Layer* layer = m_canvas.GetActiveLayer();
-    DrawAgent* agent = m_canvas.GetActivePictureAgent();
+    Layer* layer = StrokeLayer();
+    DrawAgent* agent = m_canvas.GetPictureAgent(m_layerIndex);
     if (!m_active || layer == nullptr || agent == nullptr || m_painter.GetQueuedSampleCount() < 2) {
         return Rect{};
     }
-    CoverReach(*m_painter.QueuedBounds());
     const DirtyRect dirty =
         m_painter.FlushSamples(m_canvas.GetPenState(), *agent, *layer->GetPicture());
     // A union that ends at 0 lies wholly left of or above the page.
@@ -140,21 +113,15 @@ Rect Stroke::Flush() {
 }
 
 bool Stroke::RecordStep() {
-    if (m_painted.IsEmpty() || !m_snapshot.IsActive() || !UndoEnabled()) {
+    if (m_painted.IsEmpty() || !m_capture.IsActive() || !UndoEnabled()) {
         return false;
     }
-    const Surface& picture = *m_canvas.GetActiveLayer()->GetPicture();
-    // Parts of the area no dab reached were never copied; they are unchanged, so the layer has
-    // their old pixels still.
-    m_snapshot.Cover(picture, m_painted);
     UndoContent content;
-    content.layerIndex = m_canvas.GetActiveLayerIndex();
+    content.layerIndex = m_layerIndex;
     content.x = m_painted.x;
     content.y = m_painted.y;
-    content.beforePicture = m_snapshot.GetImage()->CloneRegion(m_painted, PixelFormat::Argb);
-    content.afterPicture = picture.CloneRegion(m_painted, PixelFormat::Argb);
     auto record = std::make_unique<UndoRecord>();
-    record->Set(UndoKind::PaintStep, std::move(content));
+    record->Set(UndoKind::PaintStep, std::move(content), m_capture.Finish());
     m_canvas.PushUndo(std::move(record));
     return true;
 }
@@ -171,7 +138,7 @@ bool Stroke::Release() {
 void Stroke::Abandon() {
     m_active = false;
     m_painter.SetQueuedSampleCount(0);
-    m_snapshot.End();
+    m_capture.Abandon();
     m_painted = Rect{};
 }
 

@@ -2,12 +2,13 @@
 
 #include "canvas/PenSample.h"
 #include "canvas/StrokePainter.h"
-#include "canvas/UndoSnapshot.h"
+#include "canvas/TileCapture.h"
 #include "raster/Rect.h"
 
 namespace tv {
 
 class Canvas;
+class Layer;
 
 // The one way a stroke reaches the page, for the view, the headless tool, the tests and the
 // benchmarks alike. Press starts it and paints its first dab, Sample queues each further pen
@@ -15,14 +16,17 @@ class Canvas;
 // Release ends the stroke as one undo step that covers exactly what this stroke painted. The
 // painting calls return the page area they changed, cut to the page, for the caller to show.
 //
-// While undo is on and the snapshot picture exists, every area is copied into the snapshot
-// before the stroke first paints there, so the step's "before" pixels are always the old ones.
+// While the history keeps steps, every tile of the layer is copied before the stroke first
+// paints there, so the step keeps the old pixels of just what the stroke changed. A stroke stays
+// on the layer it began on.
 //
 // Handwriting on the active layer's label uses the same queue: PressLabel, Sample, FlushLabel,
 // ReleaseLabel; it makes no undo step (the label pad records the whole label when it closes).
 class Stroke {
 public:
-    explicit Stroke(Canvas& canvas) : m_canvas(canvas) {}
+    explicit Stroke(Canvas& canvas) : m_canvas(canvas) { m_painter.SetCapture(&m_capture); }
+    Stroke(const Stroke&) = delete;
+    Stroke& operator=(const Stroke&) = delete;
 
     // The raw pressure that counts as full pressure.
     void SetPressureScale(unsigned scale) { m_painter.SetPressureScale(scale); }
@@ -31,16 +35,15 @@ public:
     // Fixes the tip from the working brush, also when the sample misses the page, so that a
     // stroke entering the page from outside paints with it. On the page (edges included) the
     // first dab is painted at the sample and the steps Redo could bring back are dropped.
-    // snapshotArea is copied into the undo snapshot at once; the view passes the page under the
-    // screen, so that later segments seldom need a copy.
-    Rect Press(const PenSample& sample, const Rect& snapshotArea = Rect{});
+    Rect Press(const PenSample& sample);
     // Queues a sample of the stroke or the handwriting under way; dropped when 128 already wait,
     // and ignored when neither is under way.
     void Sample(const PenSample& sample);
     // Paints the segments between the queued samples and keeps the last one queued. An empty
     // rectangle when fewer than two samples waited.
     Rect Flush();
-    // Ends the stroke and empties the queue; true when it became an undo step.
+    // Ends the stroke and empties the queue; true when it became an undo step. Nothing is
+    // copied here: the step takes the tiles kept on the way.
     bool Release();
     // Ends the stroke without an undo step, for when the page it painted on goes away.
     void Abandon();
@@ -57,23 +60,20 @@ public:
     const TipState& GetTipState() const { return m_painter.GetTipState(); }
     int GetDabAlpha() const { return m_painter.GetDabAlpha(); }
     int GetQueuedSampleCount() const { return m_painter.GetQueuedSampleCount(); }
-    // The picture the snapshot copies into is made by whoever wants undo (the view makes it
-    // with its other page-size pictures); without it strokes make no undo steps.
-    UndoSnapshot& GetSnapshot() { return m_snapshot; }
 
     // Negative origins move to 0 with the size kept; then the size is cut at the page's edges.
     static Rect ClipToPage(const Rect& area, int pageWidth, int pageHeight);
 
 private:
     bool UndoEnabled() const;
-    // Copies into the snapshot what dabs between these samples could reach before they paint.
-    void CoverReach(const PointBounds& samples);
+    Layer* StrokeLayer() const;
     Rect Clip(const DirtyRect& dirty);
     bool RecordStep();
 
     Canvas& m_canvas;
     StrokePainter m_painter;
-    UndoSnapshot m_snapshot;
+    TileCapture m_capture;
+    int m_layerIndex = 0;
     bool m_active = false;
     bool m_labelActive = false;
     Rect m_painted;

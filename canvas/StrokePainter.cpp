@@ -10,6 +10,7 @@
 #include "canvas/BrushKind.h"
 #include "canvas/PenState.h"
 #include "canvas/SegmentWalk.h"
+#include "canvas/TileCapture.h"
 #include "raster/DrawAgent.h"
 #include "raster/Surface.h"
 
@@ -74,8 +75,17 @@ void StrokePainter::UpdateTipState(const PenState& pen) {
     m_tip = TipState::FromBrush(pen, pressureScale);
 }
 
+void StrokePainter::BeforeWrite(const Surface& picture, const Rect& box) const {
+    if (m_capture != nullptr) {
+        m_capture->BeforeWrite(picture, box);
+    }
+}
+
 Rect StrokePainter::StampDab(const PenState& pen, DrawAgent& agent, Surface& picture, float x,
                              float y, float width, float height) const {
+    BeforeWrite(picture, pen.GetKind() == Eraser
+                             ? DabPainter::EraseBox(picture, x, y, width, height)
+                             : DabPainter::PaintReach(picture, pen.GetKind(), x, y, width, height));
     if (pen.GetKind() == Eraser) {
         return m_dabPainter.EraseDab(agent, picture, dabAlpha, x, y, width, height);
     }
@@ -127,6 +137,7 @@ Rect StrokePainter::EraseWalk(const SegmentWalk& walk, DrawAgent& agent, Surface
         const std::int64_t end =
             walk.HasSteadyPressure() ? SegmentWalk::EndOfRun(steps, k, corner) : k;
         const Dab dab = walk.DabAt(m_tip, k);
+        BeforeWrite(picture, DabPainter::EraseBox(picture, dab.x, dab.y, dab.width, dab.height));
         for (std::int64_t n = std::min(end - k + 1, repeats); n > 0; --n) {
             const Rect box = m_dabPainter.EraseDab(agent, picture, dabAlpha, dab.x, dab.y,
                                                    dab.width, dab.height);
@@ -249,21 +260,6 @@ void StrokePainter::QueueSample(int x, int y, int pressure) {
 
 void StrokePainter::SetQueuedSampleCount(int count) {
     m_queuedCount = std::clamp(count, 0, kQueueCapacity);
-}
-
-std::optional<PointBounds> StrokePainter::QueuedBounds() const {
-    if (m_queuedCount == 0) {
-        return std::nullopt;
-    }
-    PointBounds bounds{PagePoint{m_queue[0].x, m_queue[0].y},
-                       PagePoint{m_queue[0].x, m_queue[0].y}};
-    for (int k = 1; k < m_queuedCount; ++k) {
-        bounds.low =
-            PagePoint{std::min(bounds.low.x, m_queue[k].x), std::min(bounds.low.y, m_queue[k].y)};
-        bounds.high =
-            PagePoint{std::max(bounds.high.x, m_queue[k].x), std::max(bounds.high.y, m_queue[k].y)};
-    }
-    return bounds;
 }
 
 void StrokePainter::KeepLastSample() {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <array>
-#include <optional>
 
 #include "canvas/DabPainter.h"
 #include "canvas/PagePoint.h"
@@ -15,12 +14,7 @@ class DrawAgent;
 class PenState;
 class SegmentWalk;
 class Surface;
-
-// Two corners, both included, of a rectangle whose size may lie past int's range.
-struct PointBounds {
-    PagePoint low;
-    PagePoint high;
-};
+class TileCapture;
 
 // Turns queued pen samples into dabs on a picture, and handwriting into strokes on a label.
 // Samples are only queued by the input handlers; the next repaint paints them all in one pass.
@@ -36,6 +30,10 @@ public:
     const TipState& GetTipState() const { return m_tip; }
     int GetDabAlpha() const { return dabAlpha; }
 
+    // Told before every dab what it may change, so that the stroke's undo step keeps the old
+    // pixels; none by default.
+    void SetCapture(TileCapture* capture) { m_capture = capture; }
+
     // first: stamps the minimum tip at the current point and fixes the tip state; otherwise
     // stamps the dabs from the previous point to the current one. Returns the changed pixels.
     DirtyRect PaintSegment(bool first, PenState& pen, DrawAgent& agent, Surface& picture);
@@ -50,11 +48,10 @@ public:
     void QueueSample(int x, int y, int pressure);
     void SetQueuedSampleCount(int count);
     int GetQueuedSampleCount() const { return m_queuedCount; }
-    // The corners of the smallest rectangle holding every queued sample's point; nothing with
-    // none queued.
-    std::optional<PointBounds> QueuedBounds() const;
 
 private:
+    // Hands the box a dab is about to change to the capture, when there is one.
+    void BeforeWrite(const Surface& picture, const Rect& box) const;
     Rect StampDab(const PenState& pen, DrawAgent& agent, Surface& picture, float x, float y,
                   float width, float height) const;
     Rect PaintWalk(const PenState& pen, DrawAgent& agent, Surface& picture);
@@ -67,6 +64,7 @@ private:
     std::array<PenSample, kQueueCapacity> m_queue{};
     int m_queuedCount = 0;
     DabPainter m_dabPainter;
+    TileCapture* m_capture = nullptr;
 };
 
 }  // namespace tv

@@ -3,29 +3,28 @@
 #include "canvas/Canvas.h"
 #include "canvas/LayerCommands.h"
 #include "canvas/UndoRecord.h"
+#include "canvas/UndoTiles.h"
 #include "raster/Surface.h"
 
 namespace tv {
 
-bool UndoApplier::DrawPaintStep(const UndoRecord& record, bool undo) {
+bool UndoApplier::ExchangePaintStep(UndoRecord& record) {
     if (record.GetKind() != UndoKind::PaintStep) {
         return false;
     }
-    const Surface* pixels = undo ? record.GetBeforePicture() : record.GetAfterPicture();
-    if (DrawAgent* agent = m_canvas.GetPictureAgent(record.GetLayerIndex());
-        agent != nullptr && pixels != nullptr) {
-        agent->SetCompositingMode(CompositingMode::SourceCopy);
-        agent->DrawImage(*pixels, record.GetX(), record.GetY());
-        agent->SetCompositingMode(CompositingMode::SourceOver);
+    const Layer* layer = m_canvas.GetLayer(record.GetLayerIndex());
+    UndoTiles* tiles = record.GetPictureTiles();
+    if (layer != nullptr && layer->GetPicture() != nullptr && tiles != nullptr) {
+        tiles->Exchange(*layer->GetPicture());
     }
     return true;
 }
 
-UndoEffect UndoApplier::Apply(const UndoRecord* record, bool undo) {
+UndoEffect UndoApplier::Apply(UndoRecord* record, bool undo) {
     if (record == nullptr) {
         return UndoEffect::Nothing;
     }
-    if (DrawPaintStep(*record, undo)) {
+    if (ExchangePaintStep(*record)) {
         return UndoEffect::Pixels;
     }
     LayerCommands& layers = m_canvas.GetLayerCommands();
@@ -33,12 +32,18 @@ UndoEffect UndoApplier::Apply(const UndoRecord* record, bool undo) {
     return applied ? UndoEffect::Layers : UndoEffect::Nothing;
 }
 
+// A stroke still under way is the newest step: it is recorded first, so that the steps keep
+// their order and an undo takes that stroke back.
+void UndoApplier::EndStroke() { m_canvas.GetStroke().Release(); }
+
 UndoEffect UndoApplier::ApplyUndo() {
+    EndStroke();
     UndoHistory* history = m_canvas.GetUndoHistory();
     return Apply(history != nullptr ? history->Undo() : nullptr, true);
 }
 
 UndoEffect UndoApplier::ApplyRedo() {
+    EndStroke();
     UndoHistory* history = m_canvas.GetUndoHistory();
     return Apply(history != nullptr ? history->Redo() : nullptr, false);
 }

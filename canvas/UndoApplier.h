@@ -15,8 +15,9 @@ enum class UndoEffect {
 };
 
 // Applies the records of the undo history to the page, one step back or forward. A painted
-// stroke puts back its layer's area as it was before or after the stroke; the steps of layer
-// operations replay through the layer commands, which tell their own refusals.
+// stroke exchanges the tiles it keeps with its layer's, which puts back the pixels of before or
+// after the stroke; the steps of layer operations replay through the layer commands, which tell
+// their own refusals.
 class UndoApplier {
 public:
     explicit UndoApplier(Canvas& canvas) : m_canvas(canvas) {}
@@ -25,8 +26,9 @@ public:
     UndoEffect ApplyRedo();
 
 private:
-    UndoEffect Apply(const UndoRecord* record, bool undo);
-    bool DrawPaintStep(const UndoRecord& record, bool undo);
+    void EndStroke();
+    UndoEffect Apply(UndoRecord* record, bool undo);
+    bool ExchangePaintStep(UndoRecord& record);
 
     Canvas& m_canvas;
 };

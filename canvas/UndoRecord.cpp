@@ -10,9 +10,11 @@ UndoRecord::UndoRecord() = default;
 
 UndoRecord::~UndoRecord() = default;
 
-void UndoRecord::Set(UndoKind newKind, UndoContent newContent) {
+void UndoRecord::Set(UndoKind newKind, UndoContent newContent,
+                     std::unique_ptr<UndoTiles> pictureTiles) {
     kind = newKind;
     m_content = std::move(newContent);
+    m_pictureTiles = std::move(pictureTiles);
 }
 
 }  // namespace tv

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "canvas/UndoTiles.h"
+
 namespace tv {
 
 class Surface;
@@ -30,11 +32,11 @@ struct UndoContent {
 };
 
 // One undoable step: which kind, which layer, and the pixels needed to go both ways. Paint steps
-// keep only the stroke's region at (x, y); label edits keep whole clones, and a deletion the
-// deleted layer's own picture with a clone of its label. Every clone is a straight
-// (non-premultiplied) surface; the deleted picture keeps the layer's premultiplied form. Any of
-// them may be missing when it could not be had, and applying the record then draws nothing for
-// it.
+// keep only the tiles the stroke wrote into, with (x, y) the top-left of what it painted; label
+// edits keep whole clones, and a deletion the deleted layer's own picture with a clone of its
+// label. Every clone is a straight (non-premultiplied) surface; the tiles and the deleted picture
+// keep the layer's premultiplied form. Any of them may be missing when it could not be had, and
+// applying the record then draws nothing for it.
 class UndoRecord {
 public:
     UndoRecord();
@@ -42,8 +44,10 @@ public:
     UndoRecord(const UndoRecord&) = delete;
     UndoRecord& operator=(const UndoRecord&) = delete;
 
-    // Fills the record once, taking ownership of the snapshots.
-    void Set(UndoKind newKind, UndoContent newContent);
+    // Fills the record once, taking ownership of the snapshots; a painted stroke hands over the
+    // tiles it changed instead of pictures.
+    void Set(UndoKind newKind, UndoContent newContent,
+             std::unique_ptr<UndoTiles> pictureTiles = nullptr);
 
     UndoKind GetKind() const { return kind; }
     int GetLayerIndex() const { return m_content.layerIndex; }
@@ -54,10 +58,14 @@ public:
     const Surface* GetAfterPicture() const { return m_content.afterPicture.get(); }
     const Surface* GetBeforeLabel() const { return m_content.beforeLabel.get(); }
     const Surface* GetAfterLabel() const { return m_content.afterLabel.get(); }
+    const UndoTiles* GetPictureTiles() const { return m_pictureTiles.get(); }
+    // Applying a paint step exchanges these with the layer's pixels.
+    UndoTiles* GetPictureTiles() { return m_pictureTiles.get(); }
 
 private:
     UndoKind kind = UndoKind::InsertLayerStep;
     UndoContent m_content;
+    std::unique_ptr<UndoTiles> m_pictureTiles;
 };
 
 }  // namespace tv

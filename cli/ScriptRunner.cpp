@@ -8,6 +8,7 @@
 #include "cli/PamWriter.h"
 #include "document/DocumentSettings.h"
 #include "document/SaveFormatTable.h"
+#include "raster/Surface.h"
 
 namespace tv {
 
@@ -115,20 +116,6 @@ bool ScriptRunner::NeedsPenUp(const ScriptLine& line) {
                           "'label-up' first");
 }
 
-// Strokes become undo steps only with a copy of the page to take their old pixels from, the
-// copy the window keeps beside its other page-size pictures; it follows the page's size.
-bool ScriptRunner::MakeUndoSnapshot(const ScriptLine& line) {
-    UndoSnapshot& snapshot = m_canvas->GetStroke().GetSnapshot();
-    snapshot.Release();
-    if (snapshot.CreateImage(static_cast<int>(m_canvas->GetPageWidth()),
-                             static_cast<int>(m_canvas->GetPageHeight()), nullptr) &&
-        snapshot.CreateAgent()) {
-        return true;
-    }
-    m_engineFailed = true;
-    return Fail(line, FailureText(Failure::UndoImage));
-}
-
 // Handwriting from label-down to label-up is one undo step, as a visit to the label pad is.
 void ScriptRunner::PressLabel(const ScriptLine& line) {
     Stroke& stroke = m_canvas->GetStroke();
@@ -233,7 +220,7 @@ bool ScriptRunner::OpenPage(const ScriptLine& line) {
         m_engineFailed = true;
         return Fail(line, "cannot open " + line.path);
     }
-    return MakeUndoSnapshot(line);
+    return true;
 }
 
 // Writes at once, in the format Save As picks for the name's extension: a TIFF name gets the
@@ -260,7 +247,7 @@ bool ScriptRunner::NewPage(const ScriptLine& line) {
         m_engineFailed = true;
         return Fail(line, "no page of that size can be made");
     }
-    return MakeUndoSnapshot(line);
+    return true;
 }
 
 bool ScriptRunner::RunLine(const ScriptLine& line) {
@@ -333,7 +320,7 @@ bool ScriptRunner::RunLine(const ScriptLine& line) {
             m_engineFailed = true;
             return Fail(line, "the page cannot grow by that much");
         }
-        return MakeUndoSnapshot(line);
+        return true;
     } else if (command == "save") {
         return SavePage(line);
     } else if (command == "save-pam") {

@@ -48,7 +48,6 @@ private:
     bool NeedsPage(const ScriptLine& line);
     bool NeedsLayer(const ScriptLine& line);
     bool NeedsPenUp(const ScriptLine& line);
-    bool MakeUndoSnapshot(const ScriptLine& line);
     void PressLabel(const ScriptLine& line);
     void ReleaseLabel();
     // The layer window's commands and undo and redo, each a step the page's history knows.

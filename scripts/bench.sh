@@ -13,7 +13,7 @@ scripts/install-deps.sh build bench
 cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DTV_BUILD_BENCH=ON \
     -DTV_BUILD_TESTS=OFF
 cmake --build build/bench --parallel --target tv_bench tv_view_bench tv_pen_bench \
-    tv_layer_window_bench tv_layer_bench tv_large_page_bench
+    tv_layer_window_bench tv_layer_bench tv_undo_bench tv_large_page_bench
 
 # libmypaint spreads its updates over threads with OpenMP; for dabs this size that only adds
 # overhead, so it runs on one thread, as the engine does.
@@ -49,3 +49,7 @@ QT_QPA_PLATFORM=offscreen build/bench/bin/tv_pen_bench
 
 # The layer window with 100 rows: one repaint and one page of scrolling, beside their targets.
 QT_QPA_PLATFORM=offscreen build/bench/bin/tv_layer_window_bench
+
+# What a stroke's undo step costs at the press, at pen-up, to undo and to redo, and the bytes it
+# keeps beside the bytes of the pixels the stroke changed.
+build/bench/bin/tv_undo_bench

@@ -11,8 +11,6 @@ public:
     virtual ~CaptureHost() = default;
     // In window pixels.
     virtual WindowPoint ScrollPosition() const = 0;
-    virtual WindowSize ScreenSize() const = 0;
-    virtual WindowPoint WindowOrigin() const = 0;
     // Composes and shows this page area at once, without erasing anything.
     virtual void ShowPageArea(const Rect& area) = 0;
     // Redraws the whole view at once.

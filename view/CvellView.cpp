@@ -2,13 +2,11 @@
 
 #include <qpa/qwindowsysteminterface.h>
 #include <QCursor>
-#include <QGuiApplication>
 #include <QImage>
 #include <QMouseEvent>
 #include <QNativeGestureEvent>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QScreen>
 #include <QScrollBar>
 #include <QWheelEvent>
 
@@ -141,23 +139,6 @@ WindowPoint CvellView::ScrollPosition() const {
     const double ratio = PixelRatio();
     return WindowPoint{static_cast<int>(std::lround(horizontalScrollBar()->value() * ratio)),
                        static_cast<int>(std::lround(verticalScrollBar()->value() * ratio))};
-}
-
-WindowSize CvellView::ScreenSize() const {
-    const QScreen* primary = QGuiApplication::primaryScreen();
-    if (primary == nullptr) {
-        return ClientSize();
-    }
-    const double ratio = primary->devicePixelRatio();
-    return WindowSize{static_cast<int>(std::ceil(primary->geometry().width() * ratio)),
-                      static_cast<int>(std::ceil(primary->geometry().height() * ratio))};
-}
-
-WindowPoint CvellView::WindowOrigin() const {
-    const QPoint origin = viewport()->mapToGlobal(QPoint(0, 0));
-    const double ratio = PixelRatio();
-    return WindowPoint{static_cast<int>(std::lround(origin.x() * ratio)),
-                       static_cast<int>(std::lround(origin.y() * ratio))};
 }
 
 void CvellView::SetScrollRange(WindowSize range) {

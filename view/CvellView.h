@@ -110,8 +110,6 @@ private:
     void RebuildLayerWindow() override;
     // CaptureHost
     WindowPoint ScrollPosition() const override;
-    WindowSize ScreenSize() const override;
-    WindowPoint WindowOrigin() const override;
     void ShowPageArea(const Rect& area) override;
     void RepaintNow() override;
     void RepaintDragStep() override;

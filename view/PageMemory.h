@@ -7,11 +7,11 @@
 namespace tv {
 
 // Whether the memory for a page can be had before the page is replaced: a page needs its first
-// layer and the view's four page-size pictures (the composed page, the caches behind and in
-// front of the active layer, and the undo snapshot).
+// layer and the view's three page-size pictures (the composed page and the caches behind and in
+// front of the active layer).
 class PageMemory {
 public:
-    static constexpr int kPagePictures = 5;
+    static constexpr int kPagePictures = 4;
 
     // Asks for all of the page's pictures at once, with room for the rest of the program, and
     // gives the memory back, so that a limit on the process's memory, or the machine's, refuses

@@ -62,12 +62,8 @@ void StrokeCapture::Press(WindowPoint point) {
     }
     m_state.mode = ViewMode::ModeStroke;
     const int packetCount = m_packets.Read(m_buffer);
-    const WindowPoint scroll = m_host.ScrollPosition();
-    const PagePoint page = m_geometry.WindowToPage(point, scroll);
-    const Rect screenArea =
-        m_geometry.ScreenPageArea(scroll, m_host.ScreenSize(), m_host.WindowOrigin());
-    Show(m_canvas.GetStroke().Press(PenSample{PressPressure(packetCount), page.x, page.y},
-                                    screenArea));
+    const PagePoint page = m_geometry.WindowToPage(point, m_host.ScrollPosition());
+    Show(m_canvas.GetStroke().Press(PenSample{PressPressure(packetCount), page.x, page.y}));
 }
 
 // A pen press takes the pressure of its last packet; one reporting none or more than full

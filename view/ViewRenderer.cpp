@@ -16,8 +16,6 @@ namespace {
 
 constexpr const char* kWindowAgentFailed = FailureText(Failure::WindowAgent);
 constexpr const char* kLayerFailed = FailureText(Failure::CreateLayer);
-constexpr const char* kUndoImageFailed = FailureText(Failure::UndoImage);
-constexpr const char* kUndoAgentFailed = FailureText(Failure::UndoAgent);
 constexpr const char* kOutputImageFailed = FailureText(Failure::OutputImage);
 constexpr const char* kOutputAgentFailed = FailureText(Failure::OutputAgent);
 
@@ -107,7 +105,6 @@ void ViewRenderer::ReleaseOffscreen() {
     composedPage.reset();
     frontCache.reset();
     behindCache.reset();
-    m_canvas.GetStroke().GetSnapshot().Release();
     m_cacheArea.Forget();
     m_composedArea.Forget();
 }
@@ -119,13 +116,6 @@ const char* ViewRenderer::CreateOffscreen() {
     }
     const int width = m_geometry.pageWidth;
     const int height = m_geometry.pageHeight;
-    UndoSnapshot& snapshot = m_canvas.GetStroke().GetSnapshot();
-    if (!snapshot.CreateImage(width, height, windowAgent.get())) {
-        return kUndoImageFailed;
-    }
-    if (!snapshot.CreateAgent()) {
-        return kUndoAgentFailed;
-    }
     for (auto* image : {&composedPage, &frontCache, &behindCache}) {
         *image = Surface::CreateCompatible(width, height, windowAgent.get());
         if (!*image) {

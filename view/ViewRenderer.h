@@ -44,8 +44,7 @@ public:
     bool HasWindow() const { return windowAgent != nullptr; }
     const char* ResizeWindow(WindowSize client);
 
-    // Makes the page-size pictures anew at the geometry's page size, once the window exists: its
-    // own, and the stroke's undo snapshot.
+    // Makes the page-size pictures anew at the geometry's page size, once the window exists.
     const char* CreateOffscreen();
     // After a failure: gives the page-size pictures back and leaves the window grey.
     void ShowNoPage();

@@ -8,6 +8,7 @@
 
 #include "canvas/Canvas.h"
 #include "canvas/DabPainter.h"
+#include "canvas/UndoApplier.h"
 #include "raster/Surface.h"
 #include "support/CaseName.h"
 #include "support/ScriptedPrompter.h"
@@ -410,8 +411,6 @@ TEST_F(StrokeTest, WidestTipPaintsTheWholePage) {
 // to 2^20, so a larger tip reaching the page from samples far off it painted pixels whose old
 // values were never copied.
 TEST_F(StrokeTest, LargeTipFromFarOffThePageIsCopiedForUndoBeforeItPaints) {
-    ASSERT_TRUE(stroke.GetSnapshot().CreateImage(64, 48, nullptr));
-    ASSERT_TRUE(stroke.GetSnapshot().CreateAgent());
     const Color ground = MakeColor(255, 10, 200, 30);
     canvas.GetPictureAgent(0)->Clear(ground);
     SetBrush(SoftBrush, 1 << 23, 1 << 23, 100, 100, 255, 255);
@@ -420,8 +419,10 @@ TEST_F(StrokeTest, LargeTipFromFarOffThePageIsCopiedForUndoBeforeItPaints) {
     Move(-(1 << 21), 20, kScale);
     EXPECT_EQ(stroke.Flush(), (Rect{0, 0, 64, 48}));
     ASSERT_EQ(Picture().GetPixel(30, 20), MakeColor(255, 0, 0, 0)) << "the dabs cover the page";
-    EXPECT_EQ(stroke.GetSnapshot().GetImage()->GetPixel(30, 20), ground);
-    stroke.Release();
+    ASSERT_TRUE(stroke.Release());
+    UndoApplier(canvas).ApplyUndo();
+    EXPECT_EQ(Picture().GetPixel(30, 20), ground);
+    EXPECT_EQ(Picture().GetPixel(0, 0), ground);
 }
 
 class LabelTest : public StrokeTest {

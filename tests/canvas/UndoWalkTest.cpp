@@ -79,7 +79,6 @@ public:
         m_canvas.GetLayerCommands().SetNewLayerLettering(Lettering());
         EXPECT_TRUE(m_canvas.AddLayer());
         m_model.AddFirstLayer(PixelsOf(*m_canvas.GetLayer(0)->GetLabel()));
-        MakeSnapshot();
     }
 
     // Runs the steps, checking after each; the text of the first mismatch with the steps that
@@ -116,13 +115,6 @@ private:
 
     int Below(int bound) { return std::uniform_int_distribution<int>(0, bound - 1)(m_random); }
     int LayerCount() const { return static_cast<int>(m_model.Layers().size()); }
-
-    void MakeSnapshot() {
-        UndoSnapshot& snapshot = m_canvas.GetStroke().GetSnapshot();
-        snapshot.Release();
-        ASSERT_TRUE(snapshot.CreateImage(m_model.Width(), m_model.Height(), nullptr));
-        ASSERT_TRUE(snapshot.CreateAgent());
-    }
 
     std::string TakeStep() {
         const int roll = Below(100);
@@ -289,7 +281,6 @@ private:
         const int dh = m_model.Height() < kLargestSide ? Below(4) : 0;
         EXPECT_TRUE(m_canvas.GrowPage(static_cast<unsigned>(dw), static_cast<unsigned>(dh)));
         m_model.Grow(dw, dh);
-        MakeSnapshot();
         return "grow " + std::to_string(dw) + " " + std::to_string(dh);
     }
 

@@ -30,9 +30,10 @@ void ExpectChangesInside(const std::vector<Color>& before, const std::vector<Col
     EXPECT_GT(changed, 0) << "the stroke painted nothing";
 }
 
+// The tiles of the layer the step keeps.
 Rect RecordArea(const UndoRecord& record) {
-    return Rect{record.GetX(), record.GetY(), record.GetBeforePicture()->Width(),
-                record.GetBeforePicture()->Height()};
+    const UndoTiles* tiles = record.GetPictureTiles();
+    return tiles != nullptr ? tiles->Bounds() : Rect{};
 }
 
 TEST_F(ViewTest, AMouseStrokeBecomesOneUndoStepThatUndoesAndRedoesExactly) {
@@ -66,6 +67,27 @@ TEST_F(ViewTest, AMouseStrokeBecomesOneUndoStepThatUndoesAndRedoesExactly) {
     view->DoAction(ActionRedo);
     EXPECT_EQ(Pixels(0), after);
     EXPECT_NE(WindowPixel(60, 40), kWhite);
+}
+
+// Undo while the button is still down takes back the stroke under way, and the rest of the drag
+// paints nothing: a stroke's pixels are never left out of its step.
+TEST_F(ViewTest, UndoDuringAStrokeTakesThatStrokeBackAndTheDragGoesOnWithoutPainting) {
+    Open();
+    const std::vector<Color> before = Pixels(0);
+    Press(Viewport(), QPoint(20, 20));
+    Drag(Viewport(), QPoint(60, 40));
+    view->DoAction(ActionUndo);
+    EXPECT_EQ(Pixels(0), before);
+    Drag(Viewport(), QPoint(90, 30));
+    Release(Viewport(), QPoint(90, 30));
+    EXPECT_EQ(Pixels(0), before);
+    const UndoHistory& history = *GetCanvas().GetUndoHistory();
+    EXPECT_EQ(history.GetUndoCount(), 0);
+    EXPECT_EQ(history.GetRedoCount(), 1);
+    view->DoAction(ActionRedo);
+    EXPECT_NE(Pixels(0), before);
+    EXPECT_EQ(GetCanvas().GetLayer(0)->GetPicture()->GetPixel(85, 31), 0u)
+        << "the drag after the undo painted";
 }
 
 TEST_F(ViewTest, APressOutsideThePageStartsNoStrokeButKeepsTheCapture) {
@@ -286,8 +308,8 @@ TEST_F(ViewTest, TheWheelScrollsATenthOfTheViewAndSidewaysWithShift) {
     EXPECT_EQ(view->verticalScrollBar()->value(), Viewport()->height() / 10);
 }
 
-// A press copies the page under the screen into the undo snapshot. A wide dab at the screen's
-// edge reaches past that area; undo must still put back what was there.
+// A wide dab at the screen's edge, on a page larger than the screen, reaches past the page under
+// the screen; undo must still put back what was there.
 TEST_F(ViewTest, UndoRestoresAStrokeThatReachesPastTheScreen) {
     const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
     ViewSetup setup;

@@ -213,22 +213,5 @@ TEST(BorderRectTest, LiesOnePixelOutsideThePage) {
     EXPECT_EQ(border.height, 332.0f);
 }
 
-TEST(ScreenPageAreaTest, CoversThePageUnderTheWholeScreen) {
-    // A window at (100, 50) on a 1920 x 1080 screen, page at zoom 100 scrolled to (300, 200):
-    // the screen's top-left lies over page pixel (200, 150).
-    EXPECT_EQ(
-        Geometry(4000, 4000)
-            .ScreenPageArea(WindowPoint{300, 200}, WindowSize{1920, 1080}, WindowPoint{100, 50}),
-        (Rect{200, 150, 1920, 1080}));
-    // Near the origin the area starts at 0 and is cut at the page's edges.
-    EXPECT_EQ(Geometry(1024, 768).ScreenPageArea(WindowPoint{}, WindowSize{1920, 1080},
-                                                 WindowPoint{100, 50}),
-              (Rect{0, 0, 1024, 768}));
-    // At zoom 200 the screen covers half as many page pixels.
-    EXPECT_EQ(Geometry(4000, 4000, 200, -400, 0)
-                  .ScreenPageArea(WindowPoint{}, WindowSize{1920, 1080}, WindowPoint{100, 0}),
-              (Rect{150, 0, 960, 540}));
-}
-
 }  // namespace
 }  // namespace tv

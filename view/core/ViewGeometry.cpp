@@ -156,27 +156,4 @@ RectF ViewGeometry::BorderRect() const {
                  zoomedWidth + 2.0f, zoomedHeight + 2.0f};
 }
 
-Rect ViewGeometry::ScreenPageArea(WindowPoint scroll, WindowSize screen,
-                                  WindowPoint windowOrigin) const {
-    Rect area{scroll.x, scroll.y, PageFromWindowF(screen.width, zoom),
-              PageFromWindowF(screen.height, zoom)};
-    if (offsetX < 0) {
-        area.x = ToInt(-(offsetX * 100.0) / zoom);
-    }
-    if (offsetY < 0) {
-        area.y = ToInt(-(offsetY * 100.0) / zoom);
-    }
-    area.x -= PageFromWindowF(windowOrigin.x, zoom);
-    area.y -= PageFromWindowF(windowOrigin.y, zoom);
-    area.x = area.x < 0 ? 0 : area.x;
-    area.y = area.y < 0 ? 0 : area.y;
-    if (std::int64_t{area.x} + area.width > pageWidth) {
-        area.width = pageWidth - area.x;
-    }
-    if (std::int64_t{area.y} + area.height > pageHeight) {
-        area.height = pageHeight - area.y;
-    }
-    return area;
-}
-
 }  // namespace tv

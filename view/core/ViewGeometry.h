@@ -53,9 +53,6 @@ public:
     std::array<Rect, 4> MarginRects(WindowSize client) const;
     // The outline just outside the page.
     RectF BorderRect() const;
-    // The page area under the whole screen, from the view window's screen position: what a press
-    // copies into the undo snapshot.
-    Rect ScreenPageArea(WindowPoint scroll, WindowSize screen, WindowPoint windowOrigin) const;
 
     int offsetX = 0;
     int offsetY = 0;
