@@ -118,6 +118,29 @@ void ViewBenchReporter::PrintTargets(std::ostream& out) const {
             << Line("the whole page vs its visible rows %.2fx: ", ratio) << Verdict(ratio < 1.25)
             << Line(" (under 1.25x; vs the window-sized page %.2fx)\n", full4096 / fullVisible);
     }
+    PrintDragTargets(out);
+}
+
+void ViewBenchReporter::PrintDragTargets(std::ostream& out) const {
+    for (const int zoom : ViewBenchmarks::kZooms) {
+        for (const char* mode : {"move", "zoom"}) {
+            const double kept = Ns(ViewBenchmarks::DragName(mode, zoom, false));
+            const double recomposing = Ns(ViewBenchmarks::DragName(mode, zoom, true));
+            if (kept <= 0) {
+                continue;
+            }
+            const double target = ViewBenchmarks::DragTargetMs(zoom);
+            out << "  " << mode
+                << Line(" drag event at zoom %g%% on the 4096 x 4096 page of 10 layers: ", zoom)
+                << Line("%.2f ms: ", kept / 1e6) << Verdict(kept / 1e6 <= target)
+                << Line(" (at most %g ms)", target);
+            if (recomposing > 0) {
+                out << Line("; recomposing every event %.2f ms, %.1fx the time", recomposing / 1e6,
+                            recomposing / kept);
+            }
+            out << "\n";
+        }
+    }
 }
 
 }  // namespace tv

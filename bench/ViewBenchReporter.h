@@ -19,6 +19,7 @@ private:
     // Nanoseconds per iteration; 0 when the case did not run.
     double Ns(const std::string& name) const;
     void PrintTargets(std::ostream& out) const;
+    void PrintDragTargets(std::ostream& out) const;
 
     std::map<std::string, double> m_medians;
     std::map<std::string, double> m_singles;

@@ -189,6 +189,66 @@ void FullRedraw(benchmark::State& state, int pageWidth, int pageHeight) {
     state.SetItemsProcessed(state.iterations());
 }
 
+// A move drag: the pointer travels left and up a few pixels an event, as a hand drags, so
+// that every event uncovers a strip of the page. After a travel across most of the window the
+// drag starts again on a page composed afresh, outside the timing.
+constexpr WindowPoint kMoveStep{6, 2};
+constexpr int kMoveEvents = 150;
+// A zoom drag: ten points out, one a pixel, and back in, then again from a fresh page.
+constexpr int kZoomSweep = 10;
+
+ViewScene LargeScene(int zoom) {
+    return ViewScene(ViewBenchmarks::kLargePage, ViewBenchmarks::kLargePage,
+                     ViewBenchmarks::kLayerCount,
+                     WindowSize{ViewBenchmarks::kWindowWidth, ViewBenchmarks::kWindowHeight}, zoom);
+}
+
+void RestartUntimed(benchmark::State& state, ViewScene& scene) {
+    state.PauseTiming();
+    scene.Restart();
+    state.ResumeTiming();
+}
+
+void MoveDrag(benchmark::State& state, int zoom, bool recompose) {
+    ViewScene scene = LargeScene(zoom);
+    if (!scene.IsValid()) {
+        state.SkipWithError("the scene could not be made");
+        return;
+    }
+    int event = 0;
+    for (auto _ : state) {
+        if (event == kMoveEvents) {
+            RestartUntimed(state, scene);
+            event = 0;
+        }
+        ++event;
+        const WindowPoint pointer{-kMoveStep.x * event, -kMoveStep.y * event};
+        benchmark::DoNotOptimize(scene.MoveEvent(pointer, recompose));
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+void ZoomDrag(benchmark::State& state, int zoom, bool recompose) {
+    ViewScene scene = LargeScene(zoom);
+    if (!scene.IsValid()) {
+        state.SkipWithError("the scene could not be made");
+        return;
+    }
+    int event = 0;
+    for (auto _ : state) {
+        if (event == 2 * kZoomSweep) {
+            RestartUntimed(state, scene);
+            event = 0;
+        }
+        ++event;
+        const int travel = event <= kZoomSweep ? -event : event - 2 * kZoomSweep;
+        benchmark::DoNotOptimize(scene.ZoomEvent(WindowPoint{travel, 0}, recompose));
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
 }  // namespace
 
 void ViewBenchmarks::Register() {
@@ -218,6 +278,16 @@ void ViewBenchmarks::Register() {
     benchmark::RegisterBenchmark(FullRedrawName("window-rows").c_str(), FullRedraw, kLargePage,
                                  kWindowHeight)
         ->Unit(benchmark::kMicrosecond);
+    for (const int zoom : kZooms) {
+        for (const bool recompose : {false, true}) {
+            benchmark::RegisterBenchmark(DragName("move", zoom, recompose).c_str(), MoveDrag, zoom,
+                                         recompose)
+                ->Unit(benchmark::kMicrosecond);
+            benchmark::RegisterBenchmark(DragName("zoom", zoom, recompose).c_str(), ZoomDrag, zoom,
+                                         recompose)
+                ->Unit(benchmark::kMicrosecond);
+        }
+    }
 }
 
 }  // namespace tv

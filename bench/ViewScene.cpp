@@ -53,7 +53,8 @@ ViewScene::ViewScene(int pageWidth, int pageHeight, int layerCount, WindowSize w
     : m_canvas(m_prompter),
       m_renderer(m_canvas, m_geometry),
       m_host(std::make_unique<BenchRenderHost>(m_canvas)),
-      m_window(window) {
+      m_window(window),
+      m_zoom(zoom) {
     m_canvas.Init(static_cast<unsigned>(pageWidth), static_cast<unsigned>(pageHeight),
                   static_cast<unsigned>(layerCount), 0);
     m_canvas.GetStroke().SetPressureScale(kPressureScale);
@@ -75,11 +76,17 @@ ViewScene::ViewScene(int pageWidth, int pageHeight, int layerCount, WindowSize w
     pen.SetKind(brush->kind);
     pen.SetColor(MakeColor(255, 30, 60, 120));
 
-    m_geometry.ResetView(pageWidth, pageHeight);
-    m_geometry.BeginDrag(WindowPoint{});
-    m_geometry.ZoomStep(WindowPoint{zoom - ViewGeometry::kFullZoom, 0});
     m_canvas.SetLayerWindowStale(false);
-    m_valid = m_renderer.Paint(*m_host, m_window, WindowPoint{}, Rect{}).failure == nullptr;
+    m_valid = Restart();
+}
+
+bool ViewScene::Restart() {
+    m_geometry.ResetView(static_cast<int>(m_canvas.GetPageWidth()),
+                         static_cast<int>(m_canvas.GetPageHeight()));
+    m_geometry.BeginDrag(WindowPoint{});
+    m_geometry.ZoomStep(WindowPoint{m_zoom - ViewGeometry::kFullZoom, 0});
+    m_geometry.BeginDrag(WindowPoint{});
+    return FullRedraw().failure == nullptr;
 }
 
 ViewScene::~ViewScene() = default;
@@ -101,6 +108,23 @@ PaintResult ViewScene::Segment(PagePoint a, PagePoint b) {
 
 PaintResult ViewScene::FullRedraw() {
     m_canvas.SetCompositeStale(true);
+    return m_renderer.Paint(*m_host, m_window, WindowPoint{}, Rect{});
+}
+
+PaintResult ViewScene::MoveEvent(WindowPoint pointer, bool recompose) {
+    m_geometry.MoveStep(pointer);
+    return RepaintAfterStep(recompose);
+}
+
+PaintResult ViewScene::ZoomEvent(WindowPoint pointer, bool recompose) {
+    m_geometry.ZoomStep(pointer);
+    return RepaintAfterStep(recompose);
+}
+
+PaintResult ViewScene::RepaintAfterStep(bool recompose) {
+    if (recompose) {
+        m_canvas.SetCompositeStale(true);
+    }
     return m_renderer.Paint(*m_host, m_window, WindowPoint{}, Rect{});
 }
 

@@ -27,6 +27,14 @@ public:
     PaintResult Segment(PagePoint a, PagePoint b);
     // What a paint of the whole view does once the composites are stale.
     PaintResult FullRedraw();
+    // One event of a drag in move or zoom mode with the pointer at the window point: the
+    // geometry's step, then the repaint of the whole view. Recomposing marks the composites
+    // stale first, as every such event once did.
+    PaintResult MoveEvent(WindowPoint pointer, bool recompose = false);
+    PaintResult ZoomEvent(WindowPoint pointer, bool recompose = false);
+    // Back to the zoom the scene was made with, no offset, the drag's anchor at the origin and
+    // the page composed afresh; false when the paint failed.
+    bool Restart();
 
     Canvas& GetCanvas() { return m_canvas; }
     const ViewGeometry& GetGeometry() const { return m_geometry; }
@@ -39,7 +47,10 @@ private:
     ViewGeometry m_geometry;
     ViewRenderer m_renderer;
     std::unique_ptr<RenderHost> m_host;
+    PaintResult RepaintAfterStep(bool recompose);
+
     WindowSize m_window;
+    int m_zoom;
     bool m_valid = false;
     bool m_atSegmentEnd = false;
 };

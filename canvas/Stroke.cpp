@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "canvas/Canvas.h"
+#include "canvas/Prompter.h"
 #include "canvas/UndoRecord.h"
 #include "raster/Surface.h"
 
@@ -120,8 +121,15 @@ bool Stroke::RecordStep() {
     content.layerIndex = m_layerIndex;
     content.x = m_painted.x;
     content.y = m_painted.y;
+    std::unique_ptr<UndoTiles> tiles = m_capture.Finish();
+    if (!tiles) {
+        // The memory for the stroke's old pixels could not be had: the stroke stays painted but
+        // cannot be undone, and the user is told rather than finding an Undo that does nothing.
+        m_canvas.GetPrompter().TellFailure(Failure::UndoImage);
+        return false;
+    }
     auto record = std::make_unique<UndoRecord>();
-    record->Set(UndoKind::PaintStep, std::move(content), m_capture.Finish());
+    record->Set(UndoKind::PaintStep, std::move(content), std::move(tiles));
     m_canvas.PushUndo(std::move(record));
     return true;
 }

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <utility>
 
+#include "raster/MemoryBudget.h"
 #include "raster/Surface.h"
 
 namespace tv {
@@ -55,12 +57,17 @@ Rect UndoTiles::Bounds() const {
     return bounds;
 }
 
-std::unique_ptr<std::uint32_t[]> UndoTiles::AllocateChunk(std::size_t pixels) {
-    return std::unique_ptr<std::uint32_t[]>(new (std::nothrow) std::uint32_t[pixels]);
+UndoTiles::Chunk UndoTiles::AllocateChunk(std::size_t pixels) {
+    MemoryGrant grant = MemoryBudget::Process().Take(pixels * sizeof(std::uint32_t));
+    if (!grant.IsGranted()) {
+        return Chunk{};
+    }
+    return Chunk{std::unique_ptr<std::uint32_t[]>(new (std::nothrow) std::uint32_t[pixels]),
+                 std::move(grant)};
 }
 
 std::uint32_t* UndoTiles::TileStore(std::size_t slot) const {
-    return m_chunks[slot / kTilesPerChunk].get() + (slot % kTilesPerChunk) * TilePixels();
+    return m_chunks[slot / kTilesPerChunk].pixels.get() + (slot % kTilesPerChunk) * TilePixels();
 }
 
 bool UndoTiles::Add(const Surface& picture, std::uint32_t index) {
@@ -69,8 +76,8 @@ bool UndoTiles::Add(const Surface& picture, std::uint32_t index) {
         return false;
     }
     if (slot / kTilesPerChunk == m_chunks.size()) {
-        auto chunk = AllocateChunk(kTilesPerChunk * TilePixels());
-        if (!chunk) {
+        Chunk chunk = AllocateChunk(kTilesPerChunk * TilePixels());
+        if (!chunk.pixels) {
             return false;
         }
         m_chunks.push_back(std::move(chunk));
@@ -89,8 +96,8 @@ bool UndoTiles::Add(const Surface& picture, std::uint32_t index) {
 void UndoTiles::Trim() {
     const std::size_t used = m_indices.size() % kTilesPerChunk;
     if (used != 0) {
-        if (auto chunk = AllocateChunk(used * TilePixels())) {
-            std::memcpy(chunk.get(), m_chunks.back().get(),
+        if (Chunk chunk = AllocateChunk(used * TilePixels()); chunk.pixels) {
+            std::memcpy(chunk.pixels.get(), m_chunks.back().pixels.get(),
                         sizeof(std::uint32_t) * used * TilePixels());
             m_chunks.back() = std::move(chunk);
             m_lastChunkPixels = used * TilePixels();

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "raster/MemoryGrant.h"
 #include "raster/Rect.h"
 
 namespace tv {
@@ -49,9 +50,15 @@ public:
 
 private:
     std::size_t TilePixels() const { return static_cast<std::size_t>(m_side) * m_side; }
+    // Tile pixels, granted by the page's memory budget like every picture.
+    struct Chunk {
+        std::unique_ptr<std::uint32_t[]> pixels;
+        MemoryGrant grant;
+    };
+
     std::uint32_t* TileStore(std::size_t slot) const;
-    // The one place tile storage is allocated; nullptr when memory runs out.
-    static std::unique_ptr<std::uint32_t[]> AllocateChunk(std::size_t pixels);
+    // The one place tile storage is allocated; no pixels when the budget or memory runs out.
+    static Chunk AllocateChunk(std::size_t pixels);
 
     int m_side;
     int m_pageWidth;
@@ -59,7 +66,7 @@ private:
     int m_columns;
     std::vector<std::uint32_t> m_indices;
     // Tiles in the order they were added, a fixed number to a chunk; the last may be shorter.
-    std::vector<std::unique_ptr<std::uint32_t[]>> m_chunks;
+    std::vector<Chunk> m_chunks;
     std::size_t m_lastChunkPixels = 0;
 };
 

@@ -27,6 +27,12 @@ void CopyInto(DrawAgent& agent, const Surface& source) {
     agent.SetCompositingMode(CompositingMode::SourceOver);
 }
 
+// Over the fresh picture's zeros, source-over gives the source's pixels exactly and leaves the
+// target alone under transparent ones, so the copy backs memory only where the page has content.
+void CopyIntoFreshPicture(DrawAgent& agent, const Surface& source) {
+    agent.DrawImage(source, 0, 0);
+}
+
 }  // namespace
 
 std::unique_ptr<Canvas> PageCopy::Make(const Canvas& page) {
@@ -39,7 +45,7 @@ std::unique_ptr<Canvas> PageCopy::Make(const Canvas& page) {
         if (!copy->AddLayer()) {
             return nullptr;
         }
-        CopyInto(*copy->GetPictureAgent(i), *layer->GetPicture());
+        CopyIntoFreshPicture(*copy->GetPictureAgent(i), *layer->GetPicture());
         CopyInto(*copy->GetLabelAgent(i), *layer->GetLabel());
         copy->GetLayer(i)->SetVisible(layer->IsVisible());
     }

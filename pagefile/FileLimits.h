@@ -6,7 +6,7 @@
 
 namespace tv {
 
-// What one file may ask of the reader. Every bound follows from what the machine's memory and
+// What one file may ask of the reader. Every bound follows from what the memory budget grants and
 // the file's own size can back, never from a size below what this program writes: a page the
 // program saved always loads again, while a damaged or hostile file that asks for more than its
 // bytes can hold is refused before anything large is allocated for it.
@@ -35,9 +35,14 @@ struct FileLimits {
     // file needs a few rows; only progressive files need more.
     static constexpr long kMaxJpegMemory = 1536L << 20;
 
-    // A page that the machine could hold in memory.
+    // A page whose picture the memory budget would grant now, beside what the page holds already.
     static bool IsPageSizeAllowed(std::int64_t width, std::int64_t height) {
         return Surface::IsSizePossible(width, height);
+    }
+    // A page of a size a picture can have. Pages after the first are drawn onto layers that
+    // are granted, or refused, as they are added.
+    static bool IsPageSizeValid(std::int64_t width, std::int64_t height) {
+        return Surface::IsSizeValid(width, height);
     }
 };
 

@@ -7,6 +7,7 @@
 #include "pagefile/FileLimits.h"
 #include "pagefile/TiffFile.h"
 #include "raster/DrawAgent.h"
+#include "raster/MemoryBudget.h"
 #include "raster/Surface.h"
 
 namespace tv {
@@ -30,9 +31,21 @@ PageSize SizeOf(TIFF* tiff) {
     return size;
 }
 
+// A buffer with its bytes granted by the budget; a strip may be as large as the page.
 template <typename T>
-std::unique_ptr<T[]> Allocate(std::int64_t count) {
-    return std::unique_ptr<T[]>(new (std::nothrow) T[static_cast<std::size_t>(count)]);
+struct Buffer {
+    MemoryGrant grant;
+    std::unique_ptr<T[]> data;
+};
+
+template <typename T>
+Buffer<T> Allocate(std::int64_t count) {
+    Buffer<T> buffer;
+    buffer.grant = MemoryBudget::Process().Take(static_cast<std::uint64_t>(count) * sizeof(T));
+    if (buffer.grant.IsGranted()) {
+        buffer.data.reset(new (std::nothrow) T[static_cast<std::size_t>(count)]);
+    }
+    return buffer;
 }
 
 std::uint16_t FieldOrDefault(TIFF* tiff, ttag_t tag) {
@@ -79,6 +92,8 @@ std::uint64_t MostExpansion(std::uint16_t compression) {
     }
 }
 
+// Source-over leaves the target alone under transparent pixels, so the empty parts of a page
+// back no memory in the fresh picture it is decoded into.
 void DrawBand(DrawAgent& target, const Surface& band, int y, int rows) {
     target.DrawImagePointRect(band, 0, y, Rect{0, 0, band.Width(), rows});
 }
@@ -88,7 +103,7 @@ void DrawBand(DrawAgent& target, const Surface& band, int y, int rows) {
 bool TiffPageDecoder::CanDecode() const {
     TIFF* tiff = m_file.Handle();
     const PageSize size = SizeOf(tiff);
-    if (!FileLimits::IsPageSizeAllowed(size.width, size.height) || !DataInsideFile()) {
+    if (!FileLimits::IsPageSizeValid(size.width, size.height) || !DataInsideFile()) {
         return false;
     }
     if (!TIFFIsCODECConfigured(FieldOrDefault(tiff, TIFFTAG_COMPRESSION))) {
@@ -173,19 +188,19 @@ bool TiffPageDecoder::DrawStrips(DrawAgent& target, int width, int height, int r
     }
     auto buffer = Allocate<unsigned char>(stripRows * rowBytes);
     auto band = Surface::Create(width, stripRows, PixelFormat::Argb);
-    if (!buffer || !band) {
+    if (!buffer.data || !band) {
         return false;
     }
     for (int y = 0; y < rows; y += stripRows) {
         const int stripHeight = std::min(stripRows, height - y);
         const tmsize_t wanted = stripHeight * rowBytes;
         if (TIFFReadEncodedStrip(tiff, TIFFComputeStrip(tiff, static_cast<std::uint32_t>(y), 0),
-                                 buffer.get(), wanted) != wanted ||
+                                 buffer.data.get(), wanted) != wanted ||
             m_file.TakeError()) {
             return false;
         }
         for (int row = 0; row < stripHeight; ++row) {
-            const unsigned char* in = buffer.get() + row * rowBytes;
+            const unsigned char* in = buffer.data.get() + row * rowBytes;
             std::uint32_t* out = band->ScanLine(row);
             for (int x = 0; x < width; ++x, in += 4) {
                 out[x] = MakeColor(in[3], in[0], in[1], in[2]);
@@ -211,16 +226,16 @@ bool TiffPageDecoder::DrawRgbaImage(DrawAgent& target, int width, int height, in
     const int lastRow = topDown ? rows : height;
     auto raster = Allocate<std::uint32_t>(std::int64_t{width} * bandRows);
     auto band = Surface::Create(width, bandRows, PixelFormat::PremultipliedArgb);
-    bool ok = raster && band;
+    bool ok = raster.data && band;
     for (int y = 0; ok && y < lastRow; y += bandRows) {
         const int count = std::min(bandRows, height - y);
         image.row_offset = y;
         image.col_offset = 0;
-        ok = TIFFRGBAImageGet(&image, raster.get(), static_cast<std::uint32_t>(width),
+        ok = TIFFRGBAImageGet(&image, raster.data.get(), static_cast<std::uint32_t>(width),
                               static_cast<std::uint32_t>(count)) == 1 &&
              !m_file.TakeError();
         for (int row = 0; ok && row < count; ++row) {
-            const std::uint32_t* in = raster.get() + std::int64_t{row} * width;
+            const std::uint32_t* in = raster.data.get() + std::int64_t{row} * width;
             std::uint32_t* out = band->ScanLine(row);
             for (int x = 0; x < width; ++x) {
                 const int alpha = static_cast<int>(TIFFGetA(in[x]));

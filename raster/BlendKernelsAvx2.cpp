@@ -112,7 +112,12 @@ TV_AVX2 void ImageOverAvx2(std::uint32_t* pixels, const std::uint32_t* source, i
         return;
     }
     const __m256i alphaMask = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
-    const __m256i last = ImageOverEight(Load(pixels + n - 8), Load(source + n - 8));
+    // The last eight pixels, which may overlap the groups below, are blended first from the
+    // target as it is. A transparent tail changes nothing and is neither read nor written, so an
+    // untouched memory page at the row's end stays unbacked.
+    const __m256i lastSource = Load(source + n - 8);
+    const bool lastShows = !_mm256_testz_si256(lastSource, lastSource);
+    const __m256i last = lastShows ? ImageOverEight(Load(pixels + n - 8), lastSource) : lastSource;
     for (int i = 0; i + 8 <= n; i += 8) {
         const __m256i s = Load(source + i);
         // Wholly transparent and wholly opaque groups, common in layer pictures, are exact
@@ -127,7 +132,9 @@ TV_AVX2 void ImageOverAvx2(std::uint32_t* pixels, const std::uint32_t* source, i
         }
         Store(pixels + i, ImageOverEight(Load(pixels + i), s));
     }
-    Store(pixels + n - 8, last);
+    if (lastShows) {
+        Store(pixels + n - 8, last);
+    }
 }
 
 TV_AVX2 __m256i MixLanes(__m256i a, __m256i b, __m256i w) {

@@ -1,72 +1,94 @@
 #include "raster/Surface.h"
 
-#include <unistd.h>
+#include <sys/mman.h>
 
 #include <cstdlib>
 #include <limits>
 #include <new>
+#include <utility>
 
+#include "raster/MemoryBudget.h"
 #include "raster/PixelConversion.h"
 
 namespace tv {
 
 namespace {
 
-// The bytes of physical memory, or the largest size when the system does not say.
-std::uint64_t PhysicalMemoryBytes() {
-    const long pages = sysconf(_SC_PHYS_PAGES);
-    const long pageSize = sysconf(_SC_PAGESIZE);
-    if (pages <= 0 || pageSize <= 0) {
-        return std::numeric_limits<std::uint64_t>::max();
+// The bytes of a surface of this size; 0 when a side is out of range or the count does not fit
+// in memory's own sizes. Both sides are below 2^31, so the count fits in 64 bits.
+std::uint64_t SurfaceBytes(std::int64_t width, std::int64_t height) {
+    constexpr std::int64_t kLargestSide = std::numeric_limits<int>::max();
+    if (width <= 0 || height <= 0 || width > kLargestSide || height > kLargestSide) {
+        return 0;
     }
-    const auto count = static_cast<std::uint64_t>(pages);
-    const auto size = static_cast<std::uint64_t>(pageSize);
-    if (count > std::numeric_limits<std::uint64_t>::max() / size) {
-        return std::numeric_limits<std::uint64_t>::max();
-    }
-    return count * size;
+    const std::uint64_t bytes =
+        static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) * 4;
+    const bool addressable =
+        bytes <= std::numeric_limits<std::size_t>::max() &&
+        bytes <= static_cast<std::uint64_t>(std::numeric_limits<std::ptrdiff_t>::max());
+    return addressable ? bytes : 0;
 }
 
-// Zeroed pixels, or null. calloc leaves untouched pages of a large picture unbacked.
-std::uint32_t* AllocatePixels(int width, int height) {
-    if (!Surface::IsSizePossible(width, height)) {
-        return nullptr;
+// Pictures from this size on are mapped from the system directly: their pages stay unbacked
+// until written and go back to the system when the picture is deleted. A heap block that is
+// reused would be zeroed by writing every page of it.
+constexpr std::uint64_t kMappedBytes = std::uint64_t{1} << 20;
+
+std::uint32_t* AllocatePixels(std::uint64_t bytes) {
+    if (bytes < kMappedBytes) {
+        return static_cast<std::uint32_t*>(std::calloc(static_cast<std::size_t>(bytes), 1));
     }
-    return static_cast<std::uint32_t*>(std::calloc(
-        static_cast<std::size_t>(width) * static_cast<std::size_t>(height), sizeof(std::uint32_t)));
+    void* pixels = mmap(nullptr, static_cast<std::size_t>(bytes), PROT_READ | PROT_WRITE,
+                        MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    return pixels == MAP_FAILED ? nullptr : static_cast<std::uint32_t*>(pixels);
+}
+
+void FreePixels(std::uint32_t* pixels, std::uint64_t bytes) {
+    if (bytes < kMappedBytes) {
+        std::free(pixels);
+    } else if (pixels != nullptr) {
+        munmap(pixels, static_cast<std::size_t>(bytes));
+    }
 }
 
 }  // namespace
 
-Surface::Surface(int width, int height, PixelFormat format, std::uint32_t* pixels)
-    : m_width(width), m_height(height), m_format(format), m_pixels(pixels) {}
+Surface::Surface(int width, int height, PixelFormat format, std::uint32_t* pixels,
+                 MemoryGrant grant)
+    : m_width(width),
+      m_height(height),
+      m_format(format),
+      m_pixels(pixels),
+      m_grant(std::move(grant)) {}
 
-Surface::~Surface() { std::free(m_pixels); }
+Surface::~Surface() { FreePixels(m_pixels, SurfaceBytes(m_width, m_height)); }
 
-// A picture larger than the machine's memory is refused before asking: an allocator may grant it
-// lazily and leave the process to be killed when it is touched, and a sanitizing allocator would
-// abort instead of returning null.
+bool Surface::IsSizeValid(std::int64_t width, std::int64_t height) {
+    return SurfaceBytes(width, height) != 0;
+}
+
+// A picture is refused before it is asked for unless the budget grants it: the system may grant
+// it lazily and leave the process to be killed when it is touched, and a sanitizing allocator
+// would abort instead of returning null.
 bool Surface::IsSizePossible(std::int64_t width, std::int64_t height) {
-    constexpr std::int64_t kLargestSide = std::numeric_limits<int>::max();
-    if (width <= 0 || height <= 0 || width > kLargestSide || height > kLargestSide) {
-        return false;
-    }
-    // Both sides are below 2^31, so the byte count fits in 64 bits.
-    const std::uint64_t bytes =
-        static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) * 4;
-    return bytes <= std::numeric_limits<std::size_t>::max() &&
-           bytes <= static_cast<std::uint64_t>(std::numeric_limits<std::ptrdiff_t>::max()) &&
-           bytes <= PhysicalMemoryBytes();
+    const std::uint64_t bytes = SurfaceBytes(width, height);
+    return bytes != 0 && MemoryBudget::Process().CanTake(bytes);
 }
 
 std::unique_ptr<Surface> Surface::Create(int width, int height, PixelFormat format) {
-    std::uint32_t* pixels = AllocatePixels(width, height);
+    const std::uint64_t bytes = SurfaceBytes(width, height);
+    MemoryGrant grant = bytes == 0 ? MemoryGrant{} : MemoryBudget::Process().Take(bytes);
+    if (!grant.IsGranted()) {
+        return nullptr;
+    }
+    std::uint32_t* pixels = AllocatePixels(bytes);
     if (pixels == nullptr) {
         return nullptr;
     }
-    std::unique_ptr<Surface> surface(new (std::nothrow) Surface(width, height, format, pixels));
+    std::unique_ptr<Surface> surface(new (std::nothrow)
+                                         Surface(width, height, format, pixels, std::move(grant)));
     if (!surface) {
-        std::free(pixels);
+        FreePixels(pixels, bytes);
     }
     return surface;
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "raster/Color.h"
+#include "raster/MemoryGrant.h"
 #include "raster/Rect.h"
 
 namespace tv {
@@ -37,11 +38,15 @@ struct LockedBits {
 // A 32-bit ARGB raster picture. The size never changes; a larger page gets new surfaces.
 class Surface {
 public:
-    // No surface (nullptr) when the size is 0 or negative, when its byte count overflows or
-    // exceeds the memory this machine has, or when the memory cannot be had. Pixels start at 0.
+    // No surface (nullptr) when the size is 0 or negative, when its byte count overflows, when
+    // the process's memory budget refuses it, or when the memory cannot be had. Pixels start at
+    // 0. The surface holds its bytes of the budget until it is deleted.
     static std::unique_ptr<Surface> Create(int width, int height, PixelFormat format);
-    // Whether Create would try to allocate a surface of this size: both sides from 1 to the
-    // largest int, and its bytes within the machine's physical memory.
+    // Whether a surface may have this size at all: both sides from 1 to the largest int, its
+    // byte count within what memory sizes can express.
+    static bool IsSizeValid(std::int64_t width, std::int64_t height);
+    // Whether Create would try to allocate a surface of this size now: a valid size whose bytes
+    // the budget grants.
     static bool IsSizePossible(std::int64_t width, std::int64_t height);
 
     // A working picture (premultiplied, all transparent). The reference agent would lend its
@@ -79,7 +84,7 @@ public:
     }
 
 private:
-    Surface(int width, int height, PixelFormat format, std::uint32_t* pixels);
+    Surface(int width, int height, PixelFormat format, std::uint32_t* pixels, MemoryGrant grant);
 
     // True when the rectangle is not empty and lies wholly inside the surface.
     bool Contains(const Rect& rect) const;
@@ -88,6 +93,7 @@ private:
     int m_height;
     PixelFormat m_format;
     std::uint32_t* m_pixels;
+    MemoryGrant m_grant;
     std::vector<std::uint32_t> m_lockBuffer;
     bool m_locked = false;
     Rect m_lockedRect;

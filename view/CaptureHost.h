@@ -15,6 +15,9 @@ public:
     virtual void ShowPageArea(const Rect& area) = 0;
     // Redraws the whole view at once.
     virtual void RepaintNow() = 0;
+    // The same for a step of a move or zoom drag; while more input already waits, the redraw
+    // is left to the paint that follows it, so that a fast pointer is never followed late.
+    virtual void RepaintDragStep() = 0;
     // A stroke changed the page.
     virtual void MarkModified() = 0;
     virtual void UpdateScrollSizes() = 0;

@@ -1,5 +1,6 @@
 #include "view/CvellView.h"
 
+#include <qpa/qwindowsysteminterface.h>
 #include <QCursor>
 #include <QImage>
 #include <QMouseEvent>
@@ -260,6 +261,10 @@ bool CvellView::RunPaint(const Rect& pageArea, Rect* changed) {
 
 void CvellView::PaintAndPresent(const Rect& pageArea) {
     if (m_failed || !viewport()->isVisible()) {
+        // The composed page would miss what changed there; the next paint makes it anew.
+        if (!pageArea.IsEmpty()) {
+            m_doc.GetCanvas().SetCompositeStale(true);
+        }
         return;
     }
     Rect changed;
@@ -278,6 +283,17 @@ void CvellView::ShowPageArea(const Rect& area) {
 }
 
 void CvellView::RepaintNow() { PaintAndPresent(Rect{}); }
+
+void CvellView::RepaintDragStep() {
+    // Each step costs a copy of the whole window, far longer than a fast mouse or pen takes to
+    // send the next event; the paint Qt makes once the waiting events are handled shows the
+    // last step.
+    if (QWindowSystemInterface::windowSystemEventsQueued() > 0) {
+        viewport()->update();
+        return;
+    }
+    RepaintNow();
+}
 
 void CvellView::RequestFullRedraw() {
     m_doc.GetCanvas().SetCompositeStale(true);
@@ -324,7 +340,6 @@ void CvellView::resizeEvent(QResizeEvent* event) {
 }
 
 void CvellView::scrollContentsBy(int, int) {
-    m_doc.GetCanvas().SetCompositeStale(true);
     if (!m_settingScrollRange) {
         RepaintNow();
     }
@@ -413,7 +428,7 @@ void CvellView::ZoomAt(QPointF position, int points) {
     }
     ShowGeometry();
     UpdateScrollSizes();
-    RequestFullRedraw();
+    RepaintNow();
 }
 
 bool CvellView::event(QEvent* event) {
@@ -535,7 +550,7 @@ void CvellView::IncreaseHeight() { m_doc.OnIncreasePageHeight(); }
 
 void CvellView::ResetPosition() {
     ResetView();
-    RequestFullRedraw();
+    RepaintNow();
 }
 
 void CvellView::ShowLayerWindow() {

@@ -112,6 +112,7 @@ private:
     WindowPoint ScrollPosition() const override;
     void ShowPageArea(const Rect& area) override;
     void RepaintNow() override;
+    void RepaintDragStep() override;
     void MarkModified() override;
     void UpdateScrollSizes() override;
     void SetPaintCursor() override;

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 
 #include "document/SettingsTable.h"
+#include "raster/MemoryBudget.h"
 #include "raster/Surface.h"
 
 namespace tv {
@@ -12,9 +12,6 @@ namespace tv {
 namespace {
 
 constexpr int kLeastSide = Setting(SettingId::MaxPageWidth).minimum;
-// What the rest of the program needs beside the page (the window picture, undo steps, the
-// toolkit's own), so that a page that just fits does not leave it without memory to run on.
-constexpr std::size_t kHeadroomBytes = std::size_t{512} << 20;
 // Halving the interval this often leaves it far below a pixel of any side the program stores.
 constexpr int kSearchSteps = 40;
 
@@ -28,21 +25,15 @@ PageSize Scaled(PageSize wanted, double scale) {
 }  // namespace
 
 bool PageMemory::CanHold(PageSize size) {
-    // The pictures together as one picture as many times as tall: refused when larger than the
-    // machine's memory, which a sanitizing allocator would otherwise abort on.
+    // The pictures together as one picture as many times as tall, so that a side or a byte count
+    // out of range is refused as the picture itself would be.
     const std::int64_t stackedHeight = static_cast<std::int64_t>(size.height) * kPagePictures;
-    if (!Surface::IsSizePossible(size.width, stackedHeight)) {
+    if (!Surface::IsSizeValid(size.width, stackedHeight)) {
         return false;
     }
-    // calloc leaves the pages of so large a block unbacked, so the probe costs no more than the
-    // address space it asks for.
-    const std::size_t pictureBytes = static_cast<std::size_t>(size.width) *
-                                     static_cast<std::size_t>(stackedHeight) *
-                                     sizeof(std::uint32_t);
-    void* probe = std::calloc(pictureBytes + kHeadroomBytes, 1);
-    const bool held = probe != nullptr;
-    std::free(probe);
-    return held;
+    const std::uint64_t bytes = static_cast<std::uint64_t>(size.width) *
+                                static_cast<std::uint64_t>(stackedHeight) * sizeof(std::uint32_t);
+    return MemoryBudget::Process().CanTake(bytes + kHeadroomBytes);
 }
 
 PageSize PageMemory::LargestHeld(PageSize wanted, const Fits& fits) {

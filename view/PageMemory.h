@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 
 #include "document/PageSize.h"
@@ -12,10 +13,14 @@ namespace tv {
 class PageMemory {
 public:
     static constexpr int kPagePictures = 4;
+    // What the rest of the program needs beside the page beyond the budget's own reserve: the
+    // window picture, undo steps, and the toolkit's windows and threads made after the check, so
+    // that a page that just fits does not leave the program without memory to run on.
+    static constexpr std::uint64_t kHeadroomBytes = std::uint64_t{256} << 20;
 
-    // Asks for all of the page's pictures at once, with room for the rest of the program, and
-    // gives the memory back, so that a limit on the process's memory, or the machine's, refuses
-    // the page before anything is taken from the current one.
+    // Whether the memory budget would grant all of the page's pictures at once now, with the
+    // headroom, so that a limit on the process's memory, or the machine's, refuses the page
+    // before anything is taken from the current one.
     static bool CanHold(PageSize size);
 
     using Fits = std::function<bool(PageSize)>;

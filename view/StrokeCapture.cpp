@@ -98,14 +98,13 @@ void StrokeCapture::DragStep(WindowPoint point) {
     if (m_state.mode == ViewMode::ModeMove) {
         m_geometry.MoveStep(point);
     } else if (!m_geometry.ZoomStep(point)) {
-        m_canvas.SetCompositeStale(true);
-        m_host.RepaintNow();
+        m_host.RepaintDragStep();
         return;
     }
+    // The layers are as they were, so the repaint only copies the page anew.
     m_host.ShowGeometry();
     m_host.UpdateScrollSizes();
-    m_canvas.SetCompositeStale(true);
-    m_host.RepaintNow();
+    m_host.RepaintDragStep();
 }
 
 void StrokeCapture::Move(WindowPoint point, MoveButtons buttons) {

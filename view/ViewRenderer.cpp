@@ -19,9 +19,19 @@ constexpr const char* kLayerFailed = FailureText(Failure::CreateLayer);
 constexpr const char* kOutputImageFailed = FailureText(Failure::OutputImage);
 constexpr const char* kOutputAgentFailed = FailureText(Failure::OutputAgent);
 
-bool Contains(const Rect& outer, const Rect& inner) {
-    return !outer.IsEmpty() && inner.x >= outer.x && inner.y >= outer.y &&
-           inner.Right() <= outer.Right() && inner.Bottom() <= outer.Bottom();
+// What the caches are made of, from the back: each visible layer's picture, and null for the
+// active layer, which goes into neither.
+void ReadStack(const Canvas& canvas, std::vector<const Surface*>& stack) {
+    stack.clear();
+    const int activeIndex = canvas.GetActiveLayerIndex();
+    for (int i = static_cast<int>(canvas.GetLayerCount()) - 1; i >= 0; --i) {
+        const Layer* layer = canvas.GetLayer(i);
+        if (i == activeIndex) {
+            stack.push_back(nullptr);
+        } else if (layer->IsVisible()) {
+            stack.push_back(layer->GetPicture());
+        }
+    }
 }
 
 // The whole window pixels a drawn rectangle touches, within the client area.
@@ -95,7 +105,8 @@ void ViewRenderer::ReleaseOffscreen() {
     composedPage.reset();
     frontCache.reset();
     behindCache.reset();
-    m_cacheArea = Rect{};
+    m_cacheArea.Forget();
+    m_composedArea.Forget();
 }
 
 const char* ViewRenderer::CreateOffscreen() {
@@ -170,11 +181,11 @@ Rect ViewRenderer::PaintPage(WindowSize client, WindowPoint scroll, const Rect& 
     if (fullRedraw) {
         dirtyRect = m_geometry.VisiblePageArea(client, scroll);
         PaintMarginsAndBorder(client);
+        ComposeMissing(dirtyRect);
     } else {
         dirtyRect = pageArea;
+        ComposeDirtyRect();
     }
-
-    ComposeDirtyRect();
     const Rect& dirty = dirtyRect;
     const RectF drawn = m_geometry.PageToWindow(dirty, scroll);
     if (!dirty.IsEmpty()) {
@@ -196,21 +207,55 @@ void ViewRenderer::PaintMarginsAndBorder(WindowSize client) {
     windowAgent->DrawRectangle(kOpaqueBlack, border.x, border.y, border.width, border.height);
 }
 
+Rect ViewRenderer::OnPage(const Rect& area) const {
+    return IntersectRects(area, Rect{0, 0, composedPage->Width(), composedPage->Height()});
+}
+
 void ViewRenderer::ComposeDirtyRect() {
-    const Rect area = dirtyRect;
-    if (area.IsEmpty() || !composedPage) {
+    if (!composedPage || OnPage(dirtyRect).IsEmpty()) {
         return;
     }
-    // The caches are rebuilt over the area whenever the layers changed, and also when the area
-    // reaches past where they were last built (a grown window, or a stroke after a rebuild
-    // over a small area), so a composite is never read where it was not made.
-    if (m_canvas.IsCompositeStale() || !Contains(m_cacheArea, area)) {
-        RebuildCaches(area);
+    ForgetChangedContent();
+    ComposeArea(OnPage(dirtyRect));
+}
+
+void ViewRenderer::ComposeMissing(const Rect& area) {
+    if (!composedPage || OnPage(area).IsEmpty()) {
+        return;
     }
+    ForgetChangedContent();
+    for (const Rect& piece : m_composedArea.Extend(OnPage(area))) {
+        if (!piece.IsEmpty()) {
+            ComposeArea(piece);
+        }
+    }
+}
+
+void ViewRenderer::ComposeArea(const Rect& area) {
+    BuildCaches(area);
     const Layer* active = m_canvas.GetActiveLayer();
     const Surface* activePicture =
         active != nullptr && active->IsVisible() ? active->GetPicture() : nullptr;
     PageComposer::ComposeArea(*composedPage, *behindCache, activePicture, *frontCache, area);
+}
+
+void ViewRenderer::ForgetChangedContent() {
+    ReadStack(m_canvas, m_currentStack);
+    if (!m_canvas.IsCompositeStale() && m_currentStack == m_stackKey) {
+        return;
+    }
+    m_cacheArea.Forget();
+    m_composedArea.Forget();
+    m_stackKey.swap(m_currentStack);
+    m_canvas.SetCompositeStale(false);
+}
+
+void ViewRenderer::BuildCaches(const Rect& area) {
+    for (const Rect& piece : m_cacheArea.Extend(area)) {
+        if (!piece.IsEmpty()) {
+            RebuildCaches(piece);
+        }
+    }
 }
 
 void ViewRenderer::RebuildCaches(const Rect& area) {
@@ -228,8 +273,6 @@ void ViewRenderer::RebuildCaches(const Rect& area) {
         DrawAgent& cache = i > activeIndex ? *m_behindAgent : *m_frontAgent;
         cache.DrawImagePointRect(*layer->GetPicture(), area.x, area.y, area);
     }
-    m_canvas.SetCompositeStale(false);
-    m_cacheArea = area;
 }
 
 }  // namespace tv

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "raster/DrawAgent.h"
 #include "raster/Rect.h"
 #include "raster/Surface.h"
 #include "view/ZoomedCopy.h"
+#include "view/core/BuiltArea.h"
 #include "view/core/ViewGeometry.h"
 
 namespace tv {
@@ -24,6 +26,12 @@ struct PaintResult {
 // visible layers behind the active one and one of those in front of it, so that a stroke
 // segment costs one fused composition of its dirty rectangle and one scaled copy of it to the
 // window, whatever the page size and the number of layers.
+//
+// The three pictures are kept for as long as the layers they show stay as they are: a move, a
+// zoom or a scroll only composes the strips it uncovers and copies the window's area. They are
+// made again where they are read once the canvas marks its composites stale (a layer operation,
+// visibility, undo, a loaded page) or the stack they were made from is no longer the canvas's
+// (another active layer, layers added, removed, grown or hidden).
 class ViewRenderer {
 public:
     ViewRenderer(Canvas& canvas, const ViewGeometry& geometry);
@@ -46,7 +54,7 @@ public:
     // redraw of the visible page, its margins and its border.
     PaintResult Paint(RenderHost& host, WindowSize client, WindowPoint scroll,
                       const Rect& pageArea);
-    // Composes the composed page over the dirty rectangle.
+    // Composes the composed page over the dirty rectangle, whose active layer pixels changed.
     void ComposeDirtyRect();
 
     const Surface* GetWindowSurface() const { return m_window.get(); }
@@ -57,6 +65,13 @@ private:
     const char* AddFirstLayer(RenderHost& host);
     Rect PaintPage(WindowSize client, WindowPoint scroll, const Rect& pageArea);
     void PaintMarginsAndBorder(WindowSize client);
+    Rect OnPage(const Rect& area) const;
+    // Composes the parts of the area the composed page does not hold yet.
+    void ComposeMissing(const Rect& area);
+    void ComposeArea(const Rect& area);
+    // Forgets what the pictures hold when the layers they were made from changed.
+    void ForgetChangedContent();
+    void BuildCaches(const Rect& area);
     void RebuildCaches(const Rect& area);
     void ReleaseOffscreen();
 
@@ -73,8 +88,14 @@ private:
     std::unique_ptr<DrawAgent> m_frontAgent;
     std::unique_ptr<DrawAgent> m_behindAgent;
     ZoomedCopy m_zoomedCopy;
-    // Where the caches hold the layers as they are; outside it they are never read.
-    Rect m_cacheArea;
+    // Where the caches hold the layers, and the composed page the page, as they are; outside
+    // these areas neither is read.
+    BuiltArea m_cacheArea;
+    BuiltArea m_composedArea;
+    // The stack the pictures were made from: the visible layers' pictures from the back, with
+    // a null entry where the active layer sits.
+    std::vector<const Surface*> m_stackKey;
+    std::vector<const Surface*> m_currentStack;
 };
 
 }  // namespace tv

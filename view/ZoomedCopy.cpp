@@ -3,7 +3,12 @@
 #include <pixman.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstdint>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 #include "raster/DrawAgent.h"
 #include "raster/Surface.h"
@@ -53,25 +58,23 @@ Span CentresIn(double origin, double size, int limit) {
 
 bool IsWhole(double value) { return std::floor(value) == value && std::fabs(value) < 1e9; }
 
+// A band is worth a thread of its own from about an eighth of a full HD window on; below that
+// starting the thread costs more than it saves.
+constexpr std::int64_t kLeastBandPixels = std::int64_t{1} << 18;
+constexpr int kMostDefaultBands = 4;
+
 }  // namespace
 
-ZoomedCopy::~ZoomedCopy() { Release(); }
+ZoomedCopy::ZoomedCopy(int mostBands) : m_mostBands(std::max(1, mostBands)) {}
 
-void ZoomedCopy::Release() {
-    if (m_windowImage != nullptr) {
-        pixman_image_unref(m_windowImage);
-        m_windowImage = nullptr;
-    }
+int ZoomedCopy::DefaultBands() {
+    const int cores = static_cast<int>(std::thread::hardware_concurrency());
+    return std::clamp(cores, 1, kMostDefaultBands);
 }
 
 void ZoomedCopy::Bind(DrawAgent* window, const Surface* page) {
-    Release();
     m_window = window;
     m_page = page;
-    if (window != nullptr) {
-        const Surface& picture = *window->Target();
-        m_windowImage = Wrap(picture, Rect{0, 0, picture.Width(), picture.Height()});
-    }
 }
 
 void ZoomedCopy::Draw(const RectF& destination, const Rect& source) {
@@ -83,10 +86,9 @@ void ZoomedCopy::Draw(const RectF& destination, const Rect& source) {
         !(destination.width > 0) || !(destination.height > 0)) {
         return;
     }
-    if (IsOneToOne(destination, source) || !IsInPixmanReach(destination, source)) {
+    if (IsOneToOne(destination, source) || !IsInPixmanReach(destination, source) ||
+        !DrawByPixman(destination, source)) {
         DrawByAgent(destination, source);
-    } else {
-        DrawByPixman(destination, source);
     }
 }
 
@@ -98,9 +100,8 @@ bool ZoomedCopy::IsOneToOne(const RectF& destination, const Rect& source) {
 
 bool ZoomedCopy::IsInPixmanReach(const RectF& destination, const Rect& source) const {
     const Surface& window = *m_window->Target();
-    if (m_windowImage == nullptr || source.width >= kPixmanSizeLimit ||
-        source.height >= kPixmanSizeLimit || window.Width() >= kPixmanSizeLimit ||
-        window.Height() >= kPixmanSizeLimit) {
+    if (source.width >= kPixmanSizeLimit || source.height >= kPixmanSizeLimit ||
+        window.Width() >= kPixmanSizeLimit || window.Height() >= kPixmanSizeLimit) {
         return false;
     }
     // Where the window's origin falls in the source rectangle, the transform's translation.
@@ -110,36 +111,79 @@ bool ZoomedCopy::IsInPixmanReach(const RectF& destination, const Rect& source) c
     return std::fabs(originX) < kPixmanSizeLimit && std::fabs(originY) < kPixmanSizeLimit;
 }
 
-void ZoomedCopy::DrawByPixman(const RectF& destination, const Rect& source) {
+int ZoomedCopy::BandCount(int columns, int rows) const {
+    const std::int64_t pixels = static_cast<std::int64_t>(columns) * rows;
+    const std::int64_t bands = std::min<std::int64_t>(
+        {m_mostBands, std::max<std::int64_t>(1, pixels / kLeastBandPixels), rows});
+    return static_cast<int>(bands);
+}
+
+bool ZoomedCopy::DrawByPixman(const RectF& destination, const Rect& source) {
     const Surface& window = *m_window->Target();
     const Span columns = CentresIn(destination.x, destination.width, window.Width());
     const Span rows = CentresIn(destination.y, destination.height, window.Height());
     if (columns.begin >= columns.end || rows.begin >= rows.end) {
-        return;
+        return true;
     }
-    // The source rectangle as an image of its own: its size stays within pixman's reach
-    // whatever the page's, and bilinear samples past its outer pixel centres hold at its edge.
+    const int bands = BandCount(columns.end - columns.begin, rows.end - rows.begin);
+    const auto bandArea = [&columns, &rows, bands](int band) {
+        const int height = rows.end - rows.begin;
+        const int top = rows.begin + height * band / bands;
+        const int bottom = rows.begin + height * (band + 1) / bands;
+        return Rect{columns.begin, top, columns.end - columns.begin, bottom - top};
+    };
+    std::atomic<bool> drawn = true;
+    const auto drawBand = [&, this](int band) {
+        if (!DrawBand(destination, source, bandArea(band))) {
+            drawn = false;
+        }
+    };
+    std::vector<std::thread> helpers;
+    for (int band = 1; band < bands; ++band) {
+        try {
+            helpers.emplace_back(drawBand, band);
+        } catch (const std::system_error&) {
+            // No thread to be had: the band is drawn here instead.
+            drawBand(band);
+        }
+    }
+    drawBand(0);
+    for (std::thread& helper : helpers) {
+        helper.join();
+    }
+    return drawn;
+}
+
+// Each band has pixman images of its own, as pixman updates an image's state while it
+// composites. The source is the whole source rectangle in every band, so that the samples held
+// at its edges are the same as in one copy.
+bool ZoomedCopy::DrawBand(const RectF& destination, const Rect& source, const Rect& band) const {
+    const Surface& window = *m_window->Target();
     pixman_image_t* area = Wrap(*m_page, source);
-    if (area == nullptr) {
-        DrawByAgent(destination, source);
-        return;
+    pixman_image_t* target = Wrap(window, Rect{0, 0, window.Width(), window.Height()});
+    const bool wrapped = area != nullptr && target != nullptr;
+    if (wrapped) {
+        // Window point p maps to (p - destination origin) * scale in the area.
+        const double scaleX = source.width / static_cast<double>(destination.width);
+        const double scaleY = source.height / static_cast<double>(destination.height);
+        pixman_transform_t transform;
+        pixman_transform_init_identity(&transform);
+        transform.matrix[0][0] = ToFixed(scaleX);
+        transform.matrix[0][2] = ToFixed(-destination.x * scaleX);
+        transform.matrix[1][1] = ToFixed(scaleY);
+        transform.matrix[1][2] = ToFixed(-destination.y * scaleY);
+        pixman_image_set_transform(area, &transform);
+        pixman_image_set_filter(area, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+        pixman_image_set_repeat(area, PIXMAN_REPEAT_PAD);
+        pixman_image_composite32(PIXMAN_OP_SRC, area, nullptr, target, band.x, band.y, 0, 0, band.x,
+                                 band.y, band.width, band.height);
     }
-    // Window point p maps to (p - destination origin) * scale in the area.
-    const double scaleX = source.width / static_cast<double>(destination.width);
-    const double scaleY = source.height / static_cast<double>(destination.height);
-    pixman_transform_t transform;
-    pixman_transform_init_identity(&transform);
-    transform.matrix[0][0] = ToFixed(scaleX);
-    transform.matrix[0][2] = ToFixed(-destination.x * scaleX);
-    transform.matrix[1][1] = ToFixed(scaleY);
-    transform.matrix[1][2] = ToFixed(-destination.y * scaleY);
-    pixman_image_set_transform(area, &transform);
-    pixman_image_set_filter(area, PIXMAN_FILTER_BILINEAR, nullptr, 0);
-    pixman_image_set_repeat(area, PIXMAN_REPEAT_PAD);
-    pixman_image_composite32(PIXMAN_OP_SRC, area, nullptr, m_windowImage, columns.begin, rows.begin,
-                             0, 0, columns.begin, rows.begin, columns.end - columns.begin,
-                             rows.end - rows.begin);
-    pixman_image_unref(area);
+    for (pixman_image_t* image : {area, target}) {
+        if (image != nullptr) {
+            pixman_image_unref(image);
+        }
+    }
+    return wrapped;
 }
 
 void ZoomedCopy::DrawByAgent(const RectF& destination, const Rect& source) {

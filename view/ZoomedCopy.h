@@ -2,9 +2,6 @@
 
 #include "raster/Rect.h"
 
-// pixman's image handle, kept out of this header.
-union pixman_image;
-
 namespace tv {
 
 class DrawAgent;
@@ -16,6 +13,11 @@ class Surface;
 // source rectangle's outer pixels are held at those centres. Both pictures are premultiplied
 // and the page is opaque, so the copy replaces what the window held.
 //
+// A zoomed copy of most of a window (what every move or zoom event costs) is split into bands
+// of rows made side by side on threads of their own, which the call waits for; each band maps
+// its pixels exactly as the whole copy would, so the window gets the same bytes. A stroke
+// segment's copy is far smaller and stays on the calling thread.
+//
 // Zoomed copies are pixman's: on the same copies the raster core's own scaler takes between a
 // tenth and a third longer (see bench/ViewBenchmarks.cpp). At 100 % both copy rows and the window's
 // own agent is the cheaper call on a stroke segment's rectangle, so it makes those. pixman refuses
@@ -24,8 +26,9 @@ class Surface;
 // definition.
 class ZoomedCopy {
 public:
-    ZoomedCopy() = default;
-    ~ZoomedCopy();
+    // At most this many bands of a large copy, the calling thread's included.
+    explicit ZoomedCopy(int mostBands = DefaultBands());
+    ~ZoomedCopy() = default;
     ZoomedCopy(const ZoomedCopy&) = delete;
     ZoomedCopy& operator=(const ZoomedCopy&) = delete;
 
@@ -34,16 +37,20 @@ public:
     void Bind(DrawAgent* window, const Surface* page);
     void Draw(const RectF& destination, const Rect& source);
 
+    static int DefaultBands();
+
 private:
     static bool IsOneToOne(const RectF& destination, const Rect& source);
     bool IsInPixmanReach(const RectF& destination, const Rect& source) const;
-    void DrawByPixman(const RectF& destination, const Rect& source);
+    bool DrawByPixman(const RectF& destination, const Rect& source);
+    // The part of the copy that falls on the band, a rectangle of window pixels.
+    bool DrawBand(const RectF& destination, const Rect& source, const Rect& band) const;
+    int BandCount(int columns, int rows) const;
     void DrawByAgent(const RectF& destination, const Rect& source);
-    void Release();
 
+    int m_mostBands;
     DrawAgent* m_window = nullptr;
     const Surface* m_page = nullptr;
-    pixman_image* m_windowImage = nullptr;
 };
 
 }  // namespace tv

@@ -8,6 +8,8 @@
 #include "canvas/Canvas.h"
 #include "canvas/UndoApplier.h"
 #include "canvas/UndoRecord.h"
+#include "canvas/UndoTiles.h"
+#include "raster/MemoryBudget.h"
 #include "raster/Surface.h"
 #include "support/CaseName.h"
 #include "support/ScriptedPrompter.h"
@@ -367,6 +369,20 @@ TEST_F(StrokeUndoTest, UndoInTheMiddleOfAStrokeEndsItAndTakesItBack) {
     EXPECT_FALSE(stroke.Release());
     Redo();
     EXPECT_NE(Bytes(), blank);
+}
+
+// A step's tiles are held in the page's memory budget for as long as the step is kept, so the
+// budget sees what the history costs.
+TEST_F(StrokeUndoTest, AStepsTilesAreCountedInTheMemoryBudgetWhileItIsKept) {
+    MemoryBudget& budget = MemoryBudget::Process();
+    const std::uint64_t before = budget.Held();
+    Paint({{10, 10}, {60, 40}});
+    ASSERT_TRUE(stroke.Release());
+    const std::uint64_t kept = LastRecord().GetPictureTiles()->ByteCount();
+    EXPECT_GE(budget.Held() - before, kept / 2) << "the tiles' pixels are not in the budget";
+    EXPECT_LE(budget.Held() - before, kept);
+    History().Clear();
+    EXPECT_EQ(budget.Held(), before);
 }
 
 TEST_F(StrokeUndoTest, AStrokeFromOutsideThePagePaintsOnceItEntersAndUndoesWhole) {

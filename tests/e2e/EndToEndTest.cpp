@@ -375,6 +375,13 @@ protected:
         }
         return geometry;
     }
+    // A right press on the page at the screen point; the palette's window, empty when none came.
+    QString CallUpPalette(QPoint rightPress) {
+        Xdotool({"mousemove", "--sync", QString::number(rightPress.x()),
+                 QString::number(rightPress.y())});
+        Xdotool({"click", "3"});
+        return WaitForWindow("^Quick Menu$");
+    }
     void Click(QPoint point) {
         Xdotool({"mousemove", "--sync", QString::number(point.x()), QString::number(point.y())});
         Xdotool({"click", "1"});
@@ -838,10 +845,7 @@ TEST_F(EndToEndTest, ABrushChosenInTheSelectorFromTheQuickMenuPaintsAWideStroke)
     // A right press on the page calls up the quick menu palette; its Brush Selector button is
     // the second of its first column of buttons. A right press on a button puts it away again.
     const QPoint rightPress = page + QPoint(200, 200);
-    Xdotool(
-        {"mousemove", "--sync", QString::number(rightPress.x()), QString::number(rightPress.y())});
-    Xdotool({"click", "3"});
-    const QString palette = WaitForWindow("^Quick Menu$");
+    const QString palette = CallUpPalette(rightPress);
     ASSERT_FALSE(palette.isEmpty()) << "a right press showed no palette";
     const QRect paletteArea = WindowGeometry(palette);
     Click(paletteArea.topLeft() + QPoint(60 + 17, 35 + 17));
@@ -900,10 +904,7 @@ TEST_F(EndToEndTest, ThePalettesLayerWindowInsertsALetteredRowBelowTheActiveOne)
     })) << "no white page with a border on the screen";
 
     const QPoint rightPress = page + QPoint(300, 200);
-    Xdotool(
-        {"mousemove", "--sync", QString::number(rightPress.x()), QString::number(rightPress.y())});
-    Xdotool({"click", "3"});
-    const QString palette = WaitForWindow("^Quick Menu$");
+    const QString palette = CallUpPalette(rightPress);
     ASSERT_FALSE(palette.isEmpty()) << "a right press showed no palette";
     const QPoint layerButton = WindowGeometry(palette).topLeft() + QPoint(60 + 17, 17);
     Click(layerButton);
@@ -967,10 +968,7 @@ TEST_F(EndToEndTest, ThePaletteAtTheRightPressArmsAZoomThatItsInformationBoxFoll
     ASSERT_TRUE(rightBorderAt(Screen(), kPageWidth));
 
     const QPoint rightPress = page + QPoint(250, 200);
-    Xdotool(
-        {"mousemove", "--sync", QString::number(rightPress.x()), QString::number(rightPress.y())});
-    Xdotool({"click", "3"});
-    const QString palette = WaitForWindow("^Quick Menu$");
+    const QString palette = CallUpPalette(rightPress);
     ASSERT_FALSE(palette.isEmpty()) << "a right press showed no palette";
     const QRect area = WindowGeometry(palette);
     EXPECT_EQ(area.topLeft(), rightPress - QPoint(100, 80)) << "no window manager, no frame";
@@ -1012,10 +1010,7 @@ TEST_F(EndToEndTest, UnderAWindowManagerThePaletteAndMenuAreWholeAndATipTakesNoC
     QPoint page;
     ASSERT_NO_FATAL_FAILURE(StartOnSmallPageUnderWindowManager(&window, &page));
     const QPoint rightPress = page + QPoint(250, 200);
-    Xdotool(
-        {"mousemove", "--sync", QString::number(rightPress.x()), QString::number(rightPress.y())});
-    Xdotool({"click", "3"});
-    const QString palette = WaitForWindow("^Quick Menu$");
+    const QString palette = CallUpPalette(rightPress);
     ASSERT_FALSE(palette.isEmpty()) << "a right press showed no palette";
     EXPECT_TRUE(WaitFor([&] { return FrameGeometry(palette).size() == QSize(170, 130); }))
         << "the first palette is " << FrameGeometry(palette).width() << " x "

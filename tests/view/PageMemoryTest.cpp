@@ -1,11 +1,12 @@
 // The largest page that fits when the wanted one does not, against a memory budget of the test's
-// own, and the real probe on sizes no machine can hold.
+// own, and the check against the process's budget.
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 
 #include "support/CaseName.h"
+#include "support/FixedMemory.h"
 #include "view/PageMemory.h"
 
 namespace tv {
@@ -40,9 +41,16 @@ const BudgetCase kBudgetCases[] = {
 INSTANTIATE_TEST_SUITE_P(Budgets, PageMemoryBudgetTest, ::testing::ValuesIn(kBudgetCases),
                          CaseName{});
 
-TEST(PageMemoryTest, TheRealProbeRefusesWhatNoMachineHoldsAndGrantsASmallPage) {
-    EXPECT_FALSE(PageMemory::CanHold(PageSize{999999, 999999}));
-    EXPECT_TRUE(PageMemory::CanHold(PageSize{1024, 1024}));
+// The check asks the process's memory budget for the page's five pictures at once, with room
+// for the rest of the program.
+TEST(PageMemoryTest, HoldsAPageOnlyWhenTheBudgetGrantsAllItsPictures) {
+    constexpr std::uint64_t kPicture = std::uint64_t{1024} * 1024 * 4;
+    {
+        const FixedMemory memory(PageMemory::kPagePictures * kPicture + PageMemory::kHeadroomBytes);
+        EXPECT_TRUE(PageMemory::CanHold(PageSize{1024, 1024}));
+        EXPECT_FALSE(PageMemory::CanHold(PageSize{1024, 1025}));
+    }
+    EXPECT_FALSE(PageMemory::CanHold(PageSize{999999, 999999})) << "no machine holds this";
 }
 
 }  // namespace

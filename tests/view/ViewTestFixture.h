@@ -82,8 +82,11 @@ protected:
         Release(Viewport(), *(points.end() - 1));
     }
 
+    // Painted behind the view's back, so it is told, as every change of a layer outside a
+    // stroke tells it.
     void FillLayer(int layer, Color color, int x, int y, int width, int height) {
         GetCanvas().GetPictureAgent(layer)->FillRectangleI(color, x, y, width, height);
+        GetCanvas().SetCompositeStale(true);
     }
 
     DocumentSettings settings;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "raster/DrawAgent.h"
 #include "raster/Surface.h"
@@ -137,6 +138,51 @@ TEST(ZoomedCopyEdgeTest, AtZoom100TheCopyIsExact) {
         for (int x = 0; x < 20; ++x) {
             ASSERT_EQ(window->ScanLine(4 + y)[3 + x], page->ScanLine(12 + y)[15 + x]);
         }
+    }
+}
+
+std::vector<std::uint32_t> CopiedWindow(int bands, const Surface& page, const RectF& destination,
+                                        const Rect& source) {
+    auto window = Surface::Create(1920, 1080, PixelFormat::PremultipliedArgb);
+    for (int y = 0; y < window->Height(); ++y) {
+        std::fill_n(window->ScanLine(y), window->Width(), kUntouched);
+    }
+    auto agent = DrawAgent::Create(window.get());
+    ZoomedCopy copy(bands);
+    copy.Bind(agent.get(), &page);
+    copy.Draw(destination, source);
+    std::vector<std::uint32_t> pixels;
+    for (int y = 0; y < window->Height(); ++y) {
+        pixels.insert(pixels.end(), window->ScanLine(y), window->ScanLine(y) + window->Width());
+    }
+    return pixels;
+}
+
+// A window-sized copy is made in bands on several threads; it must give the bytes of one copy
+// made whole, at the band seams too.
+TEST(ZoomedCopyEdgeTest, ACopyInBandsGivesTheBytesOfOneCopy) {
+    const auto page = RandomOpaquePage(3000, 2200);
+    struct BandedCase {
+        const char* label;
+        RectF destination;
+        Rect source;
+    };
+    const BandedCase cases[] = {
+        {"Zoom37", {-40.3f, 3.7f, 1110.0f, 814.0f}, {0, 0, 3000, 2200}},
+        {"Zoom150", {12.5f, -7.25f, 2250.0f, 1500.0f}, {100, 50, 1500, 1000}},
+        {"Zoom250", {-0.5f, 1.75f, 1925.0f, 1082.5f}, {300, 200, 770, 433}},
+    };
+    for (const BandedCase& c : cases) {
+        const std::vector<std::uint32_t> whole = CopiedWindow(1, *page, c.destination, c.source);
+        const std::vector<std::uint32_t> banded = CopiedWindow(4, *page, c.destination, c.source);
+        const auto differs = std::mismatch(whole.begin(), whole.end(), banded.begin());
+        ASSERT_TRUE(differs.first == whole.end())
+            << c.label << ": first difference at window pixel "
+            << (differs.first - whole.begin()) % 1920 << ", "
+            << (differs.first - whole.begin()) / 1920;
+        EXPECT_NE(std::count(whole.begin(), whole.end(), kUntouched),
+                  static_cast<std::ptrdiff_t>(whole.size()))
+            << c.label << ": nothing was copied";
     }
 }
 
