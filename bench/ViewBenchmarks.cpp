@@ -51,6 +51,14 @@ struct ComposePictures {
     bool IsValid() const { return composed && behind && active && front && window; }
 };
 
+// A page refused by the memory budget ends the case with the reason instead of a crash.
+bool Made(const ComposePictures& pictures, benchmark::State& state) {
+    if (!pictures.IsValid()) {
+        state.SkipWithError("the memory budget refused the pictures");
+    }
+    return pictures.IsValid();
+}
+
 void CountPixels(benchmark::State& state, const Rect& area) {
     state.SetItemsProcessed(state.iterations() * area.width * area.height);
     state.counters["pixels"] = area.width * area.height;
@@ -58,6 +66,9 @@ void CountPixels(benchmark::State& state, const Rect& area) {
 
 void ComposeFused(benchmark::State& state) {
     ComposePictures pictures;
+    if (!Made(pictures, state)) {
+        return;
+    }
     const Rect area = SegmentArea();
     for (auto _ : state) {
         PageComposer::ComposeArea(*pictures.composed, *pictures.behind, pictures.active.get(),
@@ -69,6 +80,9 @@ void ComposeFused(benchmark::State& state) {
 
 void ComposeSeparate(benchmark::State& state) {
     ComposePictures pictures;
+    if (!Made(pictures, state)) {
+        return;
+    }
     const Rect area = SegmentArea();
     auto agent = DrawAgent::Create(pictures.composed.get());
     for (auto _ : state) {
@@ -85,6 +99,9 @@ void ComposeSeparate(benchmark::State& state) {
 
 void ComposePixman(benchmark::State& state) {
     ComposePictures pictures;
+    if (!Made(pictures, state)) {
+        return;
+    }
     PixmanView pixman(*pictures.composed, *pictures.behind, *pictures.active, *pictures.front,
                       *pictures.window);
     const Rect area = SegmentArea();
@@ -117,6 +134,9 @@ RectF Destination(const Rect& area, int zoom) {
 // faster than the raster core's own scaler below, and the window agent's row copy at 100 %.
 void CopyView(benchmark::State& state, int zoom) {
     ComposePictures pictures;
+    if (!Made(pictures, state)) {
+        return;
+    }
     MakeOpaque(*pictures.composed);
     const Rect area = SegmentArea();
     const RectF destination = Destination(area, zoom);
@@ -135,6 +155,9 @@ void CopyView(benchmark::State& state, int zoom) {
 // pixman's reach (and whose row copy it uses at 100 %).
 void CopyScaler(benchmark::State& state, int zoom) {
     ComposePictures pictures;
+    if (!Made(pictures, state)) {
+        return;
+    }
     MakeOpaque(*pictures.composed);
     const Rect area = SegmentArea();
     const RectF destination = Destination(area, zoom);
@@ -151,6 +174,9 @@ void CopyScaler(benchmark::State& state, int zoom) {
 
 void CopyPixman(benchmark::State& state, int zoom) {
     ComposePictures pictures;
+    if (!Made(pictures, state)) {
+        return;
+    }
     MakeOpaque(*pictures.composed);
     PixmanView pixman(*pictures.composed, *pictures.behind, *pictures.active, *pictures.front,
                       *pictures.window);
