@@ -9,7 +9,6 @@
 
 #include "DabBenchmarks.h"
 #include "EngineTarget.h"
-#include "LockedEraser.h"
 #include "RandomDabs.h"
 #include "canvas/BrushKind.h"
 #include "canvas/DabPainter.h"
@@ -18,6 +17,7 @@
 #include "canvas/TipState.h"
 #include "raster/DrawAgent.h"
 #include "raster/Surface.h"
+#include "support/LockedEraser.h"
 
 namespace tv {
 

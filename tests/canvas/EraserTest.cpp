@@ -12,38 +12,10 @@
 #include "raster/DrawAgent.h"
 #include "raster/Surface.h"
 #include "support/CaseName.h"
+#include "support/LockedEraser.h"
 
 namespace tv {
 namespace {
-
-// The eraser as it first worked, kept as the reference: the box locked as straight pixels, the
-// rule applied to each whole word and the block written back, converted, at unlock.
-Rect EraseThroughLock(Surface& picture, int alpha, float x, float y, float width, float height) {
-    if (!(width >= 0 && height >= 0)) {
-        return Rect{};
-    }
-    const float left = std::max(x - width / 2, 0.0f);
-    const float top = std::max(y - height / 2, 0.0f);
-    if (left + width > static_cast<float>(picture.Width()) ||
-        top + height > static_cast<float>(picture.Height())) {
-        return Rect{};
-    }
-    const Rect box{static_cast<int>(left), static_cast<int>(top), static_cast<int>(width),
-                   static_cast<int>(height)};
-    LockedBits bits;
-    if (!picture.LockBits(box, kLockReadWrite, &bits)) {
-        return Rect{};
-    }
-    const std::uint32_t lowered = static_cast<std::uint32_t>(alpha) << 24;
-    for (int row = 0; row < box.height; ++row) {
-        std::uint32_t* pixel = bits.pixels + static_cast<std::ptrdiff_t>(row) * bits.stride;
-        for (int column = 0; column < box.width; ++column) {
-            pixel[column] = pixel[column] > lowered ? pixel[column] - lowered : 0;
-        }
-    }
-    picture.UnlockBits(bits);
-    return box;
-}
 
 struct DabBox {
     float x;
@@ -105,7 +77,7 @@ TEST_F(EraserTest, SameBytesAsErasingLockedStraightPixels) {
                 const DabBox dab = RandomDab(random, kWidth, kHeight);
                 ASSERT_EQ(
                     painter.EraseDab(*agent, *picture, alpha, dab.x, dab.y, dab.width, dab.height),
-                    EraseThroughLock(*expected, alpha, dab.x, dab.y, dab.width, dab.height))
+                    LockedEraser::EraseDab(*expected, alpha, dab.x, dab.y, dab.width, dab.height))
                     << LevelName(level) << ", alpha " << alpha << ", dab " << k;
             }
             ASSERT_EQ(Bytes(*picture), Bytes(*expected)) << LevelName(level) << ", alpha " << alpha;

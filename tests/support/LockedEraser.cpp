@@ -1,4 +1,4 @@
-#include "LockedEraser.h"
+#include "support/LockedEraser.h"
 
 #include <algorithm>
 #include <cstddef>
