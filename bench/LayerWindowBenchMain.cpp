@@ -15,6 +15,7 @@
 
 #include "SilentPrompter.h"
 #include "canvas/Canvas.h"
+#include "raster/Surface.h"
 #include "resources/ResourceIds.h"
 #include "toolwindows/CLayerDialog.h"
 #include "toolwindows/ResourceImages.h"
