@@ -132,11 +132,9 @@ const char* ViewRenderer::ResizeWindow(WindowSize client) {
 void ViewRenderer::ReleaseOffscreen() {
     m_zoomedCopy.Bind(nullptr, nullptr);
     outputAgent.reset();
-    m_frontAgent.reset();
-    m_behindAgent.reset();
     composedPage.reset();
-    frontCache.reset();
-    behindCache.reset();
+    m_behind.Release();
+    m_front.Release();
     m_cacheArea.Forget();
     m_composedArea.Forget();
 }
@@ -148,16 +146,12 @@ const char* ViewRenderer::CreateOffscreen() {
     }
     const int width = m_geometry.pageWidth;
     const int height = m_geometry.pageHeight;
-    for (auto* image : {&composedPage, &frontCache, &behindCache}) {
-        *image = Surface::CreateCompatible(width, height, windowAgent.get());
-        if (!*image) {
-            return kOutputImageFailed;
-        }
+    composedPage = Surface::CreateCompatible(width, height, windowAgent.get());
+    if (!composedPage || !m_behind.Create(width, height) || !m_front.Create(width, height)) {
+        return kOutputImageFailed;
     }
     outputAgent = CreateAgent(composedPage.get(), CompositingMode::SourceOver);
-    m_frontAgent = CreateAgent(frontCache.get(), CompositingMode::SourceOver);
-    m_behindAgent = CreateAgent(behindCache.get(), CompositingMode::SourceOver);
-    if (!outputAgent || !m_frontAgent || !m_behindAgent) {
+    if (!outputAgent) {
         return kOutputAgentFailed;
     }
     outputAgent->Clear(kOpaqueWhite);
@@ -271,7 +265,8 @@ void ViewRenderer::ComposeArea(const Rect& area) {
     const Layer* active = m_canvas.GetActiveLayer();
     const Surface* activePicture =
         active != nullptr && active->IsVisible() ? active->GetPicture() : nullptr;
-    PageComposer::ComposeArea(*composedPage, *behindCache, activePicture, *frontCache, area);
+    PageComposer::ComposeArea(*composedPage, *m_behind.Picture(), activePicture, *m_front.Picture(),
+                              area);
 }
 
 void ViewRenderer::ForgetChangedContent(const Rect& wanted) {
@@ -280,8 +275,8 @@ void ViewRenderer::ForgetChangedContent(const Rect& wanted) {
     if (m_canvas.IsCompositeStale()) {
         m_cacheArea.Forget();
         m_composedArea.Forget();
-        m_behindRecipe.Take(m_behindNow);
-        m_frontRecipe.Take(m_frontNow);
+        m_behind.Take(m_behindNow);
+        m_front.Take(m_frontNow);
         m_canvas.SetCompositeStale(false);
     } else if (FollowStack(wanted) || active != m_composedActive) {
         m_composedArea.Forget();
@@ -292,68 +287,45 @@ void ViewRenderer::ForgetChangedContent(const Rect& wanted) {
 bool ViewRenderer::FollowStack(const Rect& wanted) {
     const Rect held = m_cacheArea.Held();
     const auto isClear = [&held](const Surface& picture) { return IsClearIn(picture, held); };
-    std::size_t behindFirstNew = 0;
-    std::size_t frontFirstNew = 0;
-    const CacheChange behind = m_behindRecipe.Follow(m_behindNow, isClear, &behindFirstNew);
-    const CacheChange front = m_frontRecipe.Follow(m_frontNow, isClear, &frontFirstNew);
-    if (behind == CacheChange::Same && front == CacheChange::Same) {
+    LayerCache::Work behind;
+    LayerCache::Work front;
+    const bool behindChanged = m_behind.Follow(m_behindNow, isClear, &behind);
+    const bool frontChanged = m_front.Follow(m_frontNow, isClear, &front);
+    if (!behindChanged && !frontChanged) {
         return false;
     }
-    // The side that changed is brought up to date where the view shows the page now; what the
-    // caches held beyond it is let go, to be built again if it comes into sight.
-    m_cacheArea.Narrow(wanted);
-    if (m_cacheArea.Held().IsEmpty() ||
-        (behind == CacheChange::Different && front == CacheChange::Different)) {
-        m_cacheArea.Forget();
+    if (!behind.needed && !front.needed) {
         return true;
     }
-    std::vector<Surface*> cleared;
-    std::vector<CacheLayer> layers;
-    AddToUpdate(behind, m_behindRecipe, behindFirstNew, behindCache.get(), m_behindAgent.get(),
-                cleared, layers);
-    AddToUpdate(front, m_frontRecipe, frontFirstNew, frontCache.get(), m_frontAgent.get(), cleared,
-                layers);
-    DrawInBands(m_cacheArea.Held(), cleared, layers);
+    // What changed is drawn where the view shows the page now; what the caches held beyond it is
+    // let go, to be built again if it comes into sight.
+    m_cacheArea.Narrow(wanted);
+    if (m_cacheArea.Held().IsEmpty() || (behind.clear && front.clear)) {
+        ForgetCaches();
+        return true;
+    }
+    DrawInBands(m_cacheArea.Held(), behind, front);
+    m_behind.WorkDoneWhereHeld(behind);
+    m_front.WorkDoneWhereHeld(front);
     return true;
 }
 
-void ViewRenderer::AddToUpdate(CacheChange change, const CacheRecipe& recipe, std::size_t firstNew,
-                               Surface* cache, DrawAgent* agent, std::vector<Surface*>& cleared,
-                               std::vector<CacheLayer>& layers) {
-    if (change == CacheChange::Same) {
-        return;
-    }
-    if (change == CacheChange::Different) {
-        cleared.push_back(cache);
-        firstNew = 0;
-    }
-    const std::vector<CacheIngredient>& ingredients = recipe.Ingredients();
-    for (std::size_t i = firstNew; i < ingredients.size(); ++i) {
-        layers.push_back({ingredients[i].picture, agent});
-    }
+void ViewRenderer::ForgetCaches() {
+    m_cacheArea.Forget();
+    m_behind.Forgotten();
+    m_front.Forgotten();
 }
 
 void ViewRenderer::BuildCaches(const Rect& area) {
     for (const Rect& piece : m_cacheArea.Extend(area)) {
         if (!piece.IsEmpty()) {
-            RebuildCaches(piece);
+            DrawInBands(piece, m_behind.WholeWork(), m_front.WholeWork());
         }
     }
 }
 
-void ViewRenderer::RebuildCaches(const Rect& area) {
-    std::vector<CacheLayer> layers;
-    for (const CacheIngredient& layer : m_behindRecipe.Ingredients()) {
-        layers.push_back({layer.picture, m_behindAgent.get()});
-    }
-    for (const CacheIngredient& layer : m_frontRecipe.Ingredients()) {
-        layers.push_back({layer.picture, m_frontAgent.get()});
-    }
-    DrawInBands(area, {behindCache.get(), frontCache.get()}, layers);
-}
-
-void ViewRenderer::DrawInBands(const Rect& area, const std::vector<Surface*>& cleared,
-                               const std::vector<CacheLayer>& layers) {
+void ViewRenderer::DrawInBands(const Rect& area, const LayerCache::Work& behind,
+                               const LayerCache::Work& front) {
     const std::int64_t pixels = std::int64_t{area.width} * area.height;
     const int bands = static_cast<int>(std::min<std::int64_t>(
         {SideBySideLimit(kMostRebuildBands), std::max<std::int64_t>(1, pixels / kLeastBandPixels),
@@ -361,25 +333,15 @@ void ViewRenderer::DrawInBands(const Rect& area, const std::vector<Surface*>& cl
     RunSideBySide(bands, [&](int band) {
         const int top = area.y + area.height * band / bands;
         const int bottom = area.y + area.height * (band + 1) / bands;
-        DrawRows(Rect{area.x, top, area.width, bottom - top}, cleared, layers);
+        std::vector<std::uint32_t> row(static_cast<std::size_t>(area.width));
+        // A few rows at a time through every layer, so that the caches' rows stay in the
+        // processor's cache while the layers stream past.
+        for (int y = top; y < bottom; y += kRebuildChunkRows) {
+            const Rect chunk{area.x, y, area.width, std::min(kRebuildChunkRows, bottom - y)};
+            m_behind.DrawRows(chunk, behind, row);
+            m_front.DrawRows(chunk, front, row);
+        }
     });
-}
-
-void ViewRenderer::DrawRows(const Rect& rows, const std::vector<Surface*>& cleared,
-                            const std::vector<CacheLayer>& layers) {
-    // A few rows at a time, through every layer, so that the caches' rows stay in the processor's
-    // cache while the layers stream past.
-    for (int y = rows.y; y < rows.Bottom(); y += kRebuildChunkRows) {
-        const Rect chunk{rows.x, y, rows.width, std::min(kRebuildChunkRows, rows.Bottom() - y)};
-        for (Surface* cache : cleared) {
-            for (int row = chunk.y; row < chunk.Bottom(); ++row) {
-                std::fill_n(cache->ScanLine(row) + chunk.x, chunk.width, std::uint32_t{0});
-            }
-        }
-        for (const CacheLayer& layer : layers) {
-            layer.cache->DrawImagePointRect(*layer.picture, chunk.x, chunk.y, chunk);
-        }
-    }
 }
 
 }  // namespace tv

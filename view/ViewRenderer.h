@@ -11,6 +11,7 @@
 #include "view/ZoomedCopy.h"
 #include "view/core/BuiltArea.h"
 #include "view/core/CacheRecipe.h"
+#include "view/core/LayerCache.h"
 #include "view/core/ViewGeometry.h"
 
 namespace tv {
@@ -32,11 +33,11 @@ struct PaintResult {
 //
 // The three pictures are kept for as long as the layers they show stay as they are: a move, a
 // zoom or a scroll only composes the strips it uncovers and copies the window's area. Each
-// paint reads the stack of layers each cache should show and follows it: a cache whose layers
-// are the same, or the same with clear ones added, stays; one with layers added in front of it
-// gets them drawn on; any other change composes that cache again where the view shows the page,
-// in bands of rows side by side. The canvas's stale mark (pixels of a layer other than the
-// active one changed: undo, a merge, a loaded page) makes all three again.
+// paint reads the layers each cache should show and the cache follows them (see LayerCache): the
+// same layers, or clear ones added, cost nothing; a layer arriving or leaving beside the active
+// one costs one layer; any other change composes that cache alone again where the view shows
+// the page, in bands of rows side by side. The canvas's stale mark (pixels of a layer other than
+// the active one changed: undo, a merge, a loaded page) makes all three again.
 class ViewRenderer {
 public:
     ViewRenderer(Canvas& canvas, const ViewGeometry& geometry);
@@ -80,22 +81,11 @@ private:
     void ForgetChangedContent(const Rect& wanted);
     // Whether the caches changed; brings the side that changed up to date.
     bool FollowStack(const Rect& wanted);
-    // One visible layer other than the active one, and the cache it goes into.
-    struct CacheLayer {
-        const Surface* picture;
-        DrawAgent* cache;
-    };
-    static void AddToUpdate(CacheChange change, const CacheRecipe& recipe, std::size_t firstNew,
-                            Surface* cache, DrawAgent* agent, std::vector<Surface*>& cleared,
-                            std::vector<CacheLayer>& layers);
+    void ForgetCaches();
     void BuildCaches(const Rect& area);
-    void RebuildCaches(const Rect& area);
-    // Clears the caches listed, then draws the layers in order over the area, in bands of rows
-    // side by side: the agents' image drawing keeps no state, so bands may run at once.
-    static void DrawInBands(const Rect& area, const std::vector<Surface*>& cleared,
-                            const std::vector<CacheLayer>& layers);
-    static void DrawRows(const Rect& rows, const std::vector<Surface*>& cleared,
-                         const std::vector<CacheLayer>& layers);
+    // The caches' work over the area, in bands of rows side by side.
+    void DrawInBands(const Rect& area, const LayerCache::Work& behind,
+                     const LayerCache::Work& front);
     void ReleaseOffscreen();
 
     Canvas& m_canvas;
@@ -105,20 +95,15 @@ private:
     std::unique_ptr<Surface> m_window;
     std::unique_ptr<DrawAgent> windowAgent;
     std::unique_ptr<Surface> composedPage;
-    std::unique_ptr<Surface> frontCache;
-    std::unique_ptr<Surface> behindCache;
     std::unique_ptr<DrawAgent> outputAgent;
-    std::unique_ptr<DrawAgent> m_frontAgent;
-    std::unique_ptr<DrawAgent> m_behindAgent;
+    LayerCache m_behind{LayerCache::Side::Behind};
+    LayerCache m_front{LayerCache::Side::InFront};
     ZoomedCopy m_zoomedCopy;
     // Where the caches hold the layers, and the composed page the page, as they are; outside
     // these areas neither is read.
     BuiltArea m_cacheArea;
     BuiltArea m_composedArea;
-    // The layers each cache was made from, those it should show now, and the active picture
-    // the composed page shows.
-    CacheRecipe m_behindRecipe;
-    CacheRecipe m_frontRecipe;
+    // The layers each cache should show now, and the active picture the composed page shows.
     std::vector<CacheIngredient> m_behindNow;
     std::vector<CacheIngredient> m_frontNow;
     std::uint64_t m_composedActive = 0;

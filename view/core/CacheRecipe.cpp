@@ -51,7 +51,9 @@ CacheChange CacheRecipe::Follow(const std::vector<CacheIngredient>& now, const I
         change = CacheChange::Same;
     } else if (StartsWith(now, m_ingredients)) {
         *firstNew = m_ingredients.size();
-        change = CacheChange::MoreOnTop;
+        change = CacheChange::MoreDrawnOn;
+    } else if (now.size() + 1 == m_ingredients.size() && StartsWith(m_ingredients, now)) {
+        change = CacheChange::LastGone;
     }
     m_ingredients = now;
     return change;

@@ -20,16 +20,18 @@ struct CacheIngredient {
 enum class CacheChange {
     // It shows them already: the same layers, or more that are clear where it is held.
     Same,
-    // The same layers with more on top, which can be drawn over it.
-    MoreOnTop,
+    // The same layers with more after them, which can be drawn on.
+    MoreDrawnOn,
+    // The same layers but the last one.
+    LastGone,
     // Anything else (a layer gone, hidden, moved, or added beneath): it is made again.
     Different,
 };
 
-// The layers one of the view's caches was composed from, from the back. Composing in front of a
-// cache gives the same bytes as composing it again with the new layers, and a clear layer leaves
-// every byte as it was, so those two changes cost no rebuild; the over operator has no inverse,
-// so taking a layer out of a cache means composing it again.
+// The layers one of the view's caches was composed from, in the order they were drawn. Drawing
+// more layers on gives the same bytes as composing it again with them, and a clear layer leaves
+// every byte as it was, so those two changes cost no rebuild; compositing has no inverse, so
+// taking a layer out means composing it again, or going back to a copy kept from before.
 class CacheRecipe {
 public:
     using IsClear = std::function<bool(const Surface&)>;
@@ -39,7 +41,7 @@ public:
     void Take(const std::vector<CacheIngredient>& now) { m_ingredients = now; }
 
     // Compares the layers the cache should show with those it was made from and takes them as
-    // its own. With MoreOnTop, `firstNew` is where the layers to draw over it begin.
+    // its own. With MoreDrawnOn, `firstNew` is where the layers to draw on begin.
     CacheChange Follow(const std::vector<CacheIngredient>& now, const IsClear& isClear,
                        std::size_t* firstNew);
 
