@@ -1,6 +1,7 @@
 #include "view/ViewRenderer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 
@@ -21,11 +22,25 @@ constexpr const char* kLayerFailed = FailureText(Failure::CreateLayer);
 constexpr const char* kOutputImageFailed = FailureText(Failure::OutputImage);
 constexpr const char* kOutputAgentFailed = FailureText(Failure::OutputAgent);
 
-// The caches are made again in bands of rows side by side, each band worth a thread from about
-// an eighth of a full HD window on. Past eight the layers' reads fill the memory's bandwidth.
-constexpr int kMostRebuildBands = 8;
+// The caches and the composed page are made in bands of rows side by side, each band worth a
+// thread from about an eighth of a full HD window on. Past eight the layers' reads fill the
+// memory's bandwidth.
+constexpr int kMostBands = 8;
 constexpr std::int64_t kLeastBandPixels = std::int64_t{1} << 18;
 constexpr int kRebuildChunkRows = 16;
+
+int BandCount(const Rect& area) {
+    const std::int64_t pixels = std::int64_t{area.width} * area.height;
+    return static_cast<int>(std::min<std::int64_t>(
+        {SideBySideLimit(kMostBands), std::max<std::int64_t>(1, pixels / kLeastBandPixels),
+         area.height}));
+}
+
+Rect Band(const Rect& area, int band, int bands) {
+    const int top = area.y + static_cast<int>(std::int64_t{area.height} * band / bands);
+    const int bottom = area.y + static_cast<int>(std::int64_t{area.height} * (band + 1) / bands);
+    return Rect{area.x, top, area.width, bottom - top};
+}
 
 // What the caches are made of, from the back: the visible layers behind the active one and
 // those in front of it.
@@ -53,17 +68,26 @@ std::uint64_t ShownActiveSerial(const Canvas& canvas) {
 // Whether every pixel of the picture within the area is fully transparent.
 bool IsClearIn(const Surface& picture, const Rect& area) {
     const Rect inside = IntersectRects(area, Rect{0, 0, picture.Width(), picture.Height()});
-    for (int y = inside.y; y < inside.Bottom(); ++y) {
-        const std::uint32_t* row = picture.ScanLine(y) + inside.x;
-        std::uint32_t alpha = 0;
-        for (int x = 0; x < inside.width; ++x) {
-            alpha |= row[x];
-        }
-        if ((alpha & 0xff000000u) != 0) {
-            return false;
-        }
+    if (inside.IsEmpty()) {
+        return true;
     }
-    return true;
+    // A new layer's pages are first read here, so the bands also share the cost of mapping them.
+    std::atomic<bool> clear = true;
+    const int bands = BandCount(inside);
+    RunSideBySide(bands, [&](int band) {
+        const Rect rows = Band(inside, band, bands);
+        for (int y = rows.y; y < rows.Bottom() && clear.load(std::memory_order_relaxed); ++y) {
+            const std::uint32_t* row = picture.ScanLine(y) + rows.x;
+            std::uint32_t alpha = 0;
+            for (int x = 0; x < rows.width; ++x) {
+                alpha |= row[x];
+            }
+            if ((alpha & 0xff000000u) != 0) {
+                clear = false;
+            }
+        }
+    });
+    return clear;
 }
 
 // The whole window pixels a drawn rectangle touches, within the client area.
@@ -265,8 +289,11 @@ void ViewRenderer::ComposeArea(const Rect& area) {
     const Layer* active = m_canvas.GetActiveLayer();
     const Surface* activePicture =
         active != nullptr && active->IsVisible() ? active->GetPicture() : nullptr;
-    PageComposer::ComposeArea(*composedPage, *m_behind.Picture(), activePicture, *m_front.Picture(),
-                              area);
+    const int bands = BandCount(area);
+    RunSideBySide(bands, [&](int band) {
+        PageComposer::ComposeArea(*composedPage, *m_behind.Picture(), activePicture,
+                                  *m_front.Picture(), Band(area, band, bands));
+    });
 }
 
 void ViewRenderer::ForgetChangedContent(const Rect& wanted) {
@@ -326,18 +353,14 @@ void ViewRenderer::BuildCaches(const Rect& area) {
 
 void ViewRenderer::DrawInBands(const Rect& area, const LayerCache::Work& behind,
                                const LayerCache::Work& front) {
-    const std::int64_t pixels = std::int64_t{area.width} * area.height;
-    const int bands = static_cast<int>(std::min<std::int64_t>(
-        {SideBySideLimit(kMostRebuildBands), std::max<std::int64_t>(1, pixels / kLeastBandPixels),
-         area.height}));
+    const int bands = BandCount(area);
     RunSideBySide(bands, [&](int band) {
-        const int top = area.y + area.height * band / bands;
-        const int bottom = area.y + area.height * (band + 1) / bands;
+        const Rect rows = Band(area, band, bands);
         std::vector<std::uint32_t> row(static_cast<std::size_t>(area.width));
         // A few rows at a time through every layer, so that the caches' rows stay in the
         // processor's cache while the layers stream past.
-        for (int y = top; y < bottom; y += kRebuildChunkRows) {
-            const Rect chunk{area.x, y, area.width, std::min(kRebuildChunkRows, bottom - y)};
+        for (int y = rows.y; y < rows.Bottom(); y += kRebuildChunkRows) {
+            const Rect chunk{area.x, y, area.width, std::min(kRebuildChunkRows, rows.Bottom() - y)};
             m_behind.DrawRows(chunk, behind, row);
             m_front.DrawRows(chunk, front, row);
         }
