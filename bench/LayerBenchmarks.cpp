@@ -28,15 +28,6 @@ bool Ready(benchmark::State& state, LayerScene& scene) {
     return true;
 }
 
-// The page as every timing starts from: the middle layer active, every layer shown.
-void Settle(benchmark::State& state, LayerScene& scene) {
-    state.PauseTiming();
-    scene.GetCanvas().SetActiveLayerIndex(LayerBenchmarks::kActiveLayer);
-    Layer& shown = *scene.GetCanvas().GetLayer(LayerBenchmarks::kShownLayer);
-    shown.SetVisible(true);
-    state.ResumeTiming();
-}
-
 void Repaint(LayerScene& scene, bool repaint) {
     if (repaint) {
         benchmark::DoNotOptimize(scene.Repaint());
@@ -44,10 +35,22 @@ void Repaint(LayerScene& scene, bool repaint) {
     }
 }
 
-// Putting the page back is not timed.
-void UndoUntimed(benchmark::State& state, LayerScene& scene) {
+// The page as every timing starts from: the middle layer active, every layer shown, and on the
+// screen as it is, since the view keeps what it showed and does only the work a change needs.
+void Settle(benchmark::State& state, LayerScene& scene, bool repaint) {
+    state.PauseTiming();
+    scene.GetCanvas().SetActiveLayerIndex(LayerBenchmarks::kActiveLayer);
+    Layer& shown = *scene.GetCanvas().GetLayer(LayerBenchmarks::kShownLayer);
+    shown.SetVisible(true);
+    Repaint(scene, repaint);
+    state.ResumeTiming();
+}
+
+// Putting the page back, and showing it, is not timed.
+void UndoUntimed(benchmark::State& state, LayerScene& scene, bool repaint) {
     state.PauseTiming();
     UndoApplier(scene.GetCanvas()).ApplyUndo();
+    Repaint(scene, repaint);
     state.ResumeTiming();
 }
 
@@ -57,10 +60,10 @@ void Insert(benchmark::State& state, bool repaint) {
         return;
     }
     for (auto _ : state) {
-        Settle(state, scene);
+        Settle(state, scene, repaint);
         scene.GetCommands().InsertLayer();
         Repaint(scene, repaint);
-        UndoUntimed(state, scene);
+        UndoUntimed(state, scene, repaint);
     }
 }
 
@@ -71,14 +74,14 @@ void Move(benchmark::State& state, bool down, bool repaint) {
     }
     LayerCommands& commands = scene.GetCommands();
     for (auto _ : state) {
-        Settle(state, scene);
+        Settle(state, scene, repaint);
         const int active = LayerBenchmarks::kActiveLayer;
         if (!(down ? commands.MoveLayerDown(active) : commands.MoveLayerUp(active))) {
             state.SkipWithError("the move was refused");
             return;
         }
         Repaint(scene, repaint);
-        UndoUntimed(state, scene);
+        UndoUntimed(state, scene, repaint);
     }
 }
 
@@ -89,10 +92,11 @@ void ToggleEye(benchmark::State& state, bool hide, bool repaint) {
     }
     const int index = LayerBenchmarks::kShownLayer;
     for (auto _ : state) {
-        Settle(state, scene);
+        Settle(state, scene, repaint);
         if (!hide) {
             state.PauseTiming();
             scene.GetCanvas().GetLayer(index)->SetVisible(false);
+            Repaint(scene, repaint);
             state.ResumeTiming();
         }
         scene.GetCommands().ToggleLayerVisible(index);
@@ -106,13 +110,13 @@ void Delete(benchmark::State& state, bool repaint) {
         return;
     }
     for (auto _ : state) {
-        Settle(state, scene);
+        Settle(state, scene, repaint);
         if (!scene.GetCommands().DeleteActiveLayer()) {
             state.SkipWithError("the delete was refused");
             return;
         }
         Repaint(scene, repaint);
-        UndoUntimed(state, scene);
+        UndoUntimed(state, scene, repaint);
     }
 }
 

@@ -22,12 +22,15 @@ std::unique_ptr<Surface> CopyWhole(const Surface* surface) {
 
 }  // namespace
 
+// A layer's pixels changed under the composites: the view makes them again. Adding, removing,
+// moving, choosing or hiding layers leaves every picture as it is, and the view follows those
+// changes by the stack it reads.
+void LayerCommands::ContentChanged() { m_canvas.SetCompositeStale(true); }
+
 bool LayerCommands::UndoEnabled() const {
     const UndoHistory* history = m_canvas.GetUndoHistory();
     return history != nullptr && history->GetCapacity() > 0;
 }
-
-void LayerCommands::Changed() { m_canvas.SetCompositeStale(true); }
 
 bool LayerCommands::InsertLayerRow() {
     if (m_canvas.GetLayerCount() >= m_canvas.GetCapacity()) {
@@ -41,7 +44,6 @@ bool LayerCommands::InsertLayerRow() {
     if (DrawAgent* label = m_canvas.GetLabelAgent(added); label != nullptr && m_lettering) {
         label->DrawImage(*m_lettering, 5, 5);
     }
-    Changed();
     return true;
 }
 
@@ -50,7 +52,6 @@ bool LayerCommands::DeleteLayerRow(int index) {
         m_canvas.GetPrompter().TellFailure(Failure::DeleteLayer);
         return false;
     }
-    Changed();
     return true;
 }
 
@@ -76,7 +77,6 @@ void LayerCommands::SelectLayerRow(int index) {
     if (index >= 0 && index < static_cast<int>(m_canvas.GetLayerCount())) {
         m_canvas.SetActiveLayerIndex(index);
     }
-    Changed();
 }
 
 void LayerCommands::SelectWithin(int index) {
@@ -88,7 +88,6 @@ void LayerCommands::ToggleLayerVisible(int index) {
     if (Layer* layer = m_canvas.GetLayer(index)) {
         layer->SetVisible(!layer->IsVisible());
     }
-    Changed();
 }
 
 void LayerCommands::Push(UndoKind kind, UndoContent content) {
@@ -176,6 +175,7 @@ bool LayerCommands::MergeDown() {
     // Hidden layers merge all the same; the result keeps the label of the layer behind.
     const Layer* front = m_canvas.GetLayer(active);
     m_canvas.GetPictureAgent(active + 1)->DrawImage(*front->GetPicture(), 0, 0);
+    ContentChanged();
     if (!DeleteLayerRow(active)) {
         return false;
     }
@@ -199,6 +199,7 @@ bool LayerCommands::MergeAll() {
     for (int index = count - 2; index >= 0; --index) {
         back->DrawImage(*m_canvas.GetLayer(index)->GetPicture(), 0, 0);
     }
+    ContentChanged();
     for (int round = 0; round < count - 1; ++round) {
         DeleteLayerRow(0);
     }
@@ -233,7 +234,6 @@ void LayerCommands::DrawLabel(int index, const Surface* label) {
     if (DrawAgent* agent = m_canvas.GetLabelAgent(index); agent != nullptr && label != nullptr) {
         agent->DrawImage(*label, 0, 0);
     }
-    Changed();
 }
 
 bool LayerCommands::RestoreDeletedLayer(const UndoRecord& record) {

@@ -57,7 +57,7 @@ private:
     void DrawLabel(int index, const Surface* label);
     // Selects the index, or the last layer when the index is past the end.
     void SelectWithin(int index);
-    void Changed();
+    void ContentChanged();
 
     Canvas& m_canvas;
     const Surface* m_lettering = nullptr;

@@ -2,6 +2,7 @@
 
 #include <sys/mman.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <limits>
 #include <new>
@@ -13,6 +14,11 @@
 namespace tv {
 
 namespace {
+
+std::uint64_t NextSerial() {
+    static std::atomic<std::uint64_t> last{0};
+    return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
 
 // The bytes of a surface of this size; 0 when a side is out of range or the count does not fit
 // in memory's own sizes. Both sides are below 2^31, so the count fits in 64 bits.
@@ -59,7 +65,8 @@ Surface::Surface(int width, int height, PixelFormat format, std::uint32_t* pixel
       m_height(height),
       m_format(format),
       m_pixels(pixels),
-      m_grant(std::move(grant)) {}
+      m_grant(std::move(grant)),
+      m_serial(NextSerial()) {}
 
 Surface::~Surface() { FreePixels(m_pixels, SurfaceBytes(m_width, m_height)); }
 

@@ -62,6 +62,9 @@ public:
     int Height() const { return m_height; }
     PixelFormat Format() const { return m_format; }
     bool IsPremultiplied() const { return m_format == PixelFormat::PremultipliedArgb; }
+    // A number no other surface of this process has had: a list of surfaces kept over time can
+    // tell a new one made at a freed one's address from it.
+    std::uint64_t Serial() const { return m_serial; }
 
     // The straight colour of one pixel; 0 outside the surface.
     Color GetPixel(int x, int y) const;
@@ -94,6 +97,7 @@ private:
     PixelFormat m_format;
     std::uint32_t* m_pixels;
     MemoryGrant m_grant;
+    std::uint64_t m_serial;
     std::vector<std::uint32_t> m_lockBuffer;
     bool m_locked = false;
     Rect m_lockedRect;

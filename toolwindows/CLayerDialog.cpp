@@ -250,7 +250,6 @@ void CLayerDialog::RefreshLayers() {
     SyncRows();
     PlaceRows();
     repaint();
-    canvas->SetCompositeStale(true);
     emit refreshed();
 }
 

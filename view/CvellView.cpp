@@ -172,7 +172,7 @@ void CvellView::RebuildLayerWindow() {
     delete m_layerDialog;
     m_layerDialog = new CLayerDialog(this, ResourceImages::LoadBitmap(kNewLayerBitmap));
     m_layerDialog->SetCanvas(&canvas);
-    connect(m_layerDialog, &CLayerDialog::refreshed, this, &CvellView::RequestFullRedraw);
+    connect(m_layerDialog, &CLayerDialog::refreshed, this, &CvellView::RepaintNow);
     connect(m_layerDialog, &CLayerDialog::pageEdited, this, [this] {
         m_doc.SetModifiedFlag(true);
         emit historyChanged();

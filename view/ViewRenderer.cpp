@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "canvas/Canvas.h"
 #include "pagefile/Failure.h"
@@ -9,6 +10,7 @@
 #include "resources/ResourceIds.h"
 #include "view/RenderHost.h"
 #include "view/core/PageComposer.h"
+#include "view/core/SideBySide.h"
 
 namespace tv {
 
@@ -19,19 +21,49 @@ constexpr const char* kLayerFailed = FailureText(Failure::CreateLayer);
 constexpr const char* kOutputImageFailed = FailureText(Failure::OutputImage);
 constexpr const char* kOutputAgentFailed = FailureText(Failure::OutputAgent);
 
-// What the caches are made of, from the back: each visible layer's picture, and null for the
-// active layer, which goes into neither.
-void ReadStack(const Canvas& canvas, std::vector<const Surface*>& stack) {
-    stack.clear();
+// The caches are made again in bands of rows side by side, each band worth a thread from about
+// an eighth of a full HD window on. Past eight the layers' reads fill the memory's bandwidth.
+constexpr int kMostRebuildBands = 8;
+constexpr std::int64_t kLeastBandPixels = std::int64_t{1} << 18;
+constexpr int kRebuildChunkRows = 16;
+
+// What the caches are made of, from the back: the visible layers behind the active one and
+// those in front of it.
+void ReadStack(const Canvas& canvas, std::vector<CacheIngredient>& behind,
+               std::vector<CacheIngredient>& front) {
+    behind.clear();
+    front.clear();
     const int activeIndex = canvas.GetActiveLayerIndex();
     for (int i = static_cast<int>(canvas.GetLayerCount()) - 1; i >= 0; --i) {
         const Layer* layer = canvas.GetLayer(i);
-        if (i == activeIndex) {
-            stack.push_back(nullptr);
-        } else if (layer->IsVisible()) {
-            stack.push_back(layer->GetPicture());
+        if (i != activeIndex && layer->IsVisible()) {
+            const Surface* picture = layer->GetPicture();
+            (i > activeIndex ? behind : front).push_back({picture, picture->Serial()});
         }
     }
+}
+
+// The active layer's picture as the composed page shows it: 0 when there is none or it is
+// hidden.
+std::uint64_t ShownActiveSerial(const Canvas& canvas) {
+    const Layer* active = canvas.GetActiveLayer();
+    return active != nullptr && active->IsVisible() ? active->GetPicture()->Serial() : 0;
+}
+
+// Whether every pixel of the picture within the area is fully transparent.
+bool IsClearIn(const Surface& picture, const Rect& area) {
+    const Rect inside = IntersectRects(area, Rect{0, 0, picture.Width(), picture.Height()});
+    for (int y = inside.y; y < inside.Bottom(); ++y) {
+        const std::uint32_t* row = picture.ScanLine(y) + inside.x;
+        std::uint32_t alpha = 0;
+        for (int x = 0; x < inside.width; ++x) {
+            alpha |= row[x];
+        }
+        if ((alpha & 0xff000000u) != 0) {
+            return false;
+        }
+    }
+    return true;
 }
 
 // The whole window pixels a drawn rectangle touches, within the client area.
@@ -217,7 +249,7 @@ void ViewRenderer::ComposeDirtyRect() {
     if (!composedPage || OnPage(dirtyRect).IsEmpty()) {
         return;
     }
-    ForgetChangedContent();
+    ForgetChangedContent(m_cacheArea.Held());
     ComposeArea(OnPage(dirtyRect));
 }
 
@@ -225,7 +257,10 @@ void ViewRenderer::ComposeMissing(const Rect& area) {
     if (!composedPage || OnPage(area).IsEmpty()) {
         return;
     }
-    ForgetChangedContent();
+    ForgetChangedContent(OnPage(area));
+    // The caches first grow by the whole area: grown piece by piece they would keep only the
+    // last strip of a move, and every later change would compose the rest again.
+    BuildCaches(OnPage(area));
     for (const Rect& piece : m_composedArea.Extend(OnPage(area))) {
         if (!piece.IsEmpty()) {
             ComposeArea(piece);
@@ -241,15 +276,63 @@ void ViewRenderer::ComposeArea(const Rect& area) {
     PageComposer::ComposeArea(*composedPage, *behindCache, activePicture, *frontCache, area);
 }
 
-void ViewRenderer::ForgetChangedContent() {
-    ReadStack(m_canvas, m_currentStack);
-    if (!m_canvas.IsCompositeStale() && m_currentStack == m_stackKey) {
+void ViewRenderer::ForgetChangedContent(const Rect& wanted) {
+    ReadStack(m_canvas, m_behindNow, m_frontNow);
+    const std::uint64_t active = ShownActiveSerial(m_canvas);
+    if (m_canvas.IsCompositeStale()) {
+        m_cacheArea.Forget();
+        m_composedArea.Forget();
+        m_behindRecipe.Take(m_behindNow);
+        m_frontRecipe.Take(m_frontNow);
+        m_canvas.SetCompositeStale(false);
+    } else if (FollowStack(wanted) || active != m_composedActive) {
+        m_composedArea.Forget();
+    }
+    m_composedActive = active;
+}
+
+bool ViewRenderer::FollowStack(const Rect& wanted) {
+    const Rect held = m_cacheArea.Held();
+    const auto isClear = [&held](const Surface& picture) { return IsClearIn(picture, held); };
+    std::size_t behindFirstNew = 0;
+    std::size_t frontFirstNew = 0;
+    const CacheChange behind = m_behindRecipe.Follow(m_behindNow, isClear, &behindFirstNew);
+    const CacheChange front = m_frontRecipe.Follow(m_frontNow, isClear, &frontFirstNew);
+    if (behind == CacheChange::Same && front == CacheChange::Same) {
+        return false;
+    }
+    // The side that changed is brought up to date where the view shows the page now; what the
+    // caches held beyond it is let go, to be built again if it comes into sight.
+    m_cacheArea.Narrow(wanted);
+    if (m_cacheArea.Held().IsEmpty() ||
+        (behind == CacheChange::Different && front == CacheChange::Different)) {
+        m_cacheArea.Forget();
+        return true;
+    }
+    std::vector<Surface*> cleared;
+    std::vector<CacheLayer> layers;
+    AddToUpdate(behind, m_behindRecipe, behindFirstNew, behindCache.get(), m_behindAgent.get(),
+                cleared, layers);
+    AddToUpdate(front, m_frontRecipe, frontFirstNew, frontCache.get(), m_frontAgent.get(), cleared,
+                layers);
+    DrawInBands(m_cacheArea.Held(), cleared, layers);
+    return true;
+}
+
+void ViewRenderer::AddToUpdate(CacheChange change, const CacheRecipe& recipe, std::size_t firstNew,
+                               Surface* cache, DrawAgent* agent, std::vector<Surface*>& cleared,
+                               std::vector<CacheLayer>& layers) {
+    if (change == CacheChange::Same) {
         return;
     }
-    m_cacheArea.Forget();
-    m_composedArea.Forget();
-    m_stackKey.swap(m_currentStack);
-    m_canvas.SetCompositeStale(false);
+    if (change == CacheChange::Different) {
+        cleared.push_back(cache);
+        firstNew = 0;
+    }
+    const std::vector<CacheIngredient>& ingredients = recipe.Ingredients();
+    for (std::size_t i = firstNew; i < ingredients.size(); ++i) {
+        layers.push_back({ingredients[i].picture, agent});
+    }
 }
 
 void ViewRenderer::BuildCaches(const Rect& area) {
@@ -261,19 +344,43 @@ void ViewRenderer::BuildCaches(const Rect& area) {
 }
 
 void ViewRenderer::RebuildCaches(const Rect& area) {
-    for (DrawAgent* agent : {m_frontAgent.get(), m_behindAgent.get()}) {
-        agent->SetCompositingMode(CompositingMode::SourceCopy);
-        agent->FillRectangleI(kTransparent, area.x, area.y, area.width, area.height);
-        agent->SetCompositingMode(CompositingMode::SourceOver);
+    std::vector<CacheLayer> layers;
+    for (const CacheIngredient& layer : m_behindRecipe.Ingredients()) {
+        layers.push_back({layer.picture, m_behindAgent.get()});
     }
-    const int activeIndex = m_canvas.GetActiveLayerIndex();
-    for (int i = static_cast<int>(m_canvas.GetLayerCount()) - 1; i >= 0; --i) {
-        const Layer* layer = m_canvas.GetLayer(i);
-        if (!layer->IsVisible() || i == activeIndex) {
-            continue;
+    for (const CacheIngredient& layer : m_frontRecipe.Ingredients()) {
+        layers.push_back({layer.picture, m_frontAgent.get()});
+    }
+    DrawInBands(area, {behindCache.get(), frontCache.get()}, layers);
+}
+
+void ViewRenderer::DrawInBands(const Rect& area, const std::vector<Surface*>& cleared,
+                               const std::vector<CacheLayer>& layers) {
+    const std::int64_t pixels = std::int64_t{area.width} * area.height;
+    const int bands = static_cast<int>(std::min<std::int64_t>(
+        {SideBySideLimit(kMostRebuildBands), std::max<std::int64_t>(1, pixels / kLeastBandPixels),
+         area.height}));
+    RunSideBySide(bands, [&](int band) {
+        const int top = area.y + area.height * band / bands;
+        const int bottom = area.y + area.height * (band + 1) / bands;
+        DrawRows(Rect{area.x, top, area.width, bottom - top}, cleared, layers);
+    });
+}
+
+void ViewRenderer::DrawRows(const Rect& rows, const std::vector<Surface*>& cleared,
+                            const std::vector<CacheLayer>& layers) {
+    // A few rows at a time, through every layer, so that the caches' rows stay in the processor's
+    // cache while the layers stream past.
+    for (int y = rows.y; y < rows.Bottom(); y += kRebuildChunkRows) {
+        const Rect chunk{rows.x, y, rows.width, std::min(kRebuildChunkRows, rows.Bottom() - y)};
+        for (Surface* cache : cleared) {
+            for (int row = chunk.y; row < chunk.Bottom(); ++row) {
+                std::fill_n(cache->ScanLine(row) + chunk.x, chunk.width, std::uint32_t{0});
+            }
         }
-        DrawAgent& cache = i > activeIndex ? *m_behindAgent : *m_frontAgent;
-        cache.DrawImagePointRect(*layer->GetPicture(), area.x, area.y, area);
+        for (const CacheLayer& layer : layers) {
+            layer.cache->DrawImagePointRect(*layer.picture, chunk.x, chunk.y, chunk);
+        }
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -8,6 +10,7 @@
 #include "raster/Surface.h"
 #include "view/ZoomedCopy.h"
 #include "view/core/BuiltArea.h"
+#include "view/core/CacheRecipe.h"
 #include "view/core/ViewGeometry.h"
 
 namespace tv {
@@ -28,10 +31,12 @@ struct PaintResult {
 // window, whatever the page size and the number of layers.
 //
 // The three pictures are kept for as long as the layers they show stay as they are: a move, a
-// zoom or a scroll only composes the strips it uncovers and copies the window's area. They are
-// made again where they are read once the canvas marks its composites stale (a layer operation,
-// visibility, undo, a loaded page) or the stack they were made from is no longer the canvas's
-// (another active layer, layers added, removed, grown or hidden).
+// zoom or a scroll only composes the strips it uncovers and copies the window's area. Each
+// paint reads the stack of layers each cache should show and follows it: a cache whose layers
+// are the same, or the same with clear ones added, stays; one with layers added in front of it
+// gets them drawn on; any other change composes that cache again where the view shows the page,
+// in bands of rows side by side. The canvas's stale mark (pixels of a layer other than the
+// active one changed: undo, a merge, a loaded page) makes all three again.
 class ViewRenderer {
 public:
     ViewRenderer(Canvas& canvas, const ViewGeometry& geometry);
@@ -69,10 +74,28 @@ private:
     // Composes the parts of the area the composed page does not hold yet.
     void ComposeMissing(const Rect& area);
     void ComposeArea(const Rect& area);
-    // Forgets what the pictures hold when the layers they were made from changed.
-    void ForgetChangedContent();
+    // Brings the pictures up to the layers as they are now: the stale mark of the canvas makes
+    // them again from nothing; otherwise a cache whose layers changed is updated where the view
+    // wants the page, and the composed page forgets what it holds when anything it shows changed.
+    void ForgetChangedContent(const Rect& wanted);
+    // Whether the caches changed; brings the side that changed up to date.
+    bool FollowStack(const Rect& wanted);
+    // One visible layer other than the active one, and the cache it goes into.
+    struct CacheLayer {
+        const Surface* picture;
+        DrawAgent* cache;
+    };
+    static void AddToUpdate(CacheChange change, const CacheRecipe& recipe, std::size_t firstNew,
+                            Surface* cache, DrawAgent* agent, std::vector<Surface*>& cleared,
+                            std::vector<CacheLayer>& layers);
     void BuildCaches(const Rect& area);
     void RebuildCaches(const Rect& area);
+    // Clears the caches listed, then draws the layers in order over the area, in bands of rows
+    // side by side: the agents' image drawing keeps no state, so bands may run at once.
+    static void DrawInBands(const Rect& area, const std::vector<Surface*>& cleared,
+                            const std::vector<CacheLayer>& layers);
+    static void DrawRows(const Rect& rows, const std::vector<Surface*>& cleared,
+                         const std::vector<CacheLayer>& layers);
     void ReleaseOffscreen();
 
     Canvas& m_canvas;
@@ -92,10 +115,13 @@ private:
     // these areas neither is read.
     BuiltArea m_cacheArea;
     BuiltArea m_composedArea;
-    // The stack the pictures were made from: the visible layers' pictures from the back, with
-    // a null entry where the active layer sits.
-    std::vector<const Surface*> m_stackKey;
-    std::vector<const Surface*> m_currentStack;
+    // The layers each cache was made from, those it should show now, and the active picture
+    // the composed page shows.
+    CacheRecipe m_behindRecipe;
+    CacheRecipe m_frontRecipe;
+    std::vector<CacheIngredient> m_behindNow;
+    std::vector<CacheIngredient> m_frontNow;
+    std::uint64_t m_composedActive = 0;
 };
 
 }  // namespace tv

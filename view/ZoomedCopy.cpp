@@ -6,12 +6,10 @@
 #include <atomic>
 #include <cmath>
 #include <cstdint>
-#include <system_error>
-#include <thread>
-#include <vector>
 
 #include "raster/DrawAgent.h"
 #include "raster/Surface.h"
+#include "view/core/SideBySide.h"
 
 namespace tv {
 
@@ -67,10 +65,7 @@ constexpr int kMostDefaultBands = 4;
 
 ZoomedCopy::ZoomedCopy(int mostBands) : m_mostBands(std::max(1, mostBands)) {}
 
-int ZoomedCopy::DefaultBands() {
-    const int cores = static_cast<int>(std::thread::hardware_concurrency());
-    return std::clamp(cores, 1, kMostDefaultBands);
-}
+int ZoomedCopy::DefaultBands() { return SideBySideLimit(kMostDefaultBands); }
 
 void ZoomedCopy::Bind(DrawAgent* window, const Surface* page) {
     m_window = window;
@@ -138,19 +133,7 @@ bool ZoomedCopy::DrawByPixman(const RectF& destination, const Rect& source) {
             drawn = false;
         }
     };
-    std::vector<std::thread> helpers;
-    for (int band = 1; band < bands; ++band) {
-        try {
-            helpers.emplace_back(drawBand, band);
-        } catch (const std::system_error&) {
-            // No thread to be had: the band is drawn here instead.
-            drawBand(band);
-        }
-    }
-    drawBand(0);
-    for (std::thread& helper : helpers) {
-        helper.join();
-    }
+    RunSideBySide(bands, drawBand);
     return drawn;
 }
 

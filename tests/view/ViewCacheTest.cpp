@@ -220,6 +220,36 @@ INSTANTIATE_TEST_SUITE_P(
                    [](LayerChangeTest& test) { test.Layers().MoveLayerRowDown(0); }},
         ChangeCase{"ActiveLayerDeleted",
                    [](LayerChangeTest& test) { test.Layers().DeleteActiveLayer(); }},
+        ChangeCase{"ActiveLayerMovedUp",
+                   [](LayerChangeTest& test) { test.Layers().MoveLayerUp(1); }},
+        ChangeCase{"ActiveLayerMovedDownThenUp",
+                   [](LayerChangeTest& test) {
+                       test.Layers().MoveLayerDown(1);
+                       test.MoveBackAndForth();
+                       test.Layers().MoveLayerUp(2);
+                   }},
+        ChangeCase{"ClearLayerInsertedBehind",
+                   [](LayerChangeTest& test) { test.Layers().InsertLayer(); }},
+        ChangeCase{"InsertedLayerUndone",
+                   [](LayerChangeTest& test) {
+                       test.Layers().InsertLayer();
+                       test.MoveBackAndForth();
+                       test.view->DoAction(ActionUndo);
+                   }},
+        ChangeCase{"DeletedLayerBehindRestored",
+                   [](LayerChangeTest& test) {
+                       test.Layers().SelectLayerRow(2);
+                       test.Layers().DeleteActiveLayer();
+                       test.Layers().SelectLayerRow(0);
+                       test.MoveBackAndForth();
+                       test.view->DoAction(ActionUndo);
+                   }},
+        ChangeCase{"LayerInFrontHiddenAndShownAgain",
+                   [](LayerChangeTest& test) {
+                       test.Layers().ToggleLayerVisible(0);
+                       test.MoveBackAndForth();
+                       test.Layers().ToggleLayerVisible(0);
+                   }},
         ChangeCase{"OpaqueLayerInsertedBehind",
                    [](LayerChangeTest& test) {
                        test.Layers().InsertLayer();

@@ -19,6 +19,8 @@ public:
     bool Contains(const Rect& area) const;
     // The picture no longer holds anything of use (its content changed, or it was made anew).
     void Forget() { m_held = Rect{}; }
+    // The picture is kept up to date only within this part of what it holds.
+    void Narrow(const Rect& part) { m_held = IntersectRects(m_held, part); }
 
     // The pieces to build so that the held area covers the wanted one; the held area becomes the
     // bounding box of both. When that box would cost more than twice the wanted area to fill, the
