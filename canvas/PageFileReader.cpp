@@ -12,6 +12,8 @@
 #include "pagefile/JpegCodec.h"
 #include "pagefile/PngCodec.h"
 #include "pagefile/TiffPageReader.h"
+#include "pagefile/WrittenArea.h"
+#include "raster/DrawAgent.h"
 #include "raster/Surface.h"
 
 namespace tv {
@@ -76,18 +78,27 @@ bool PageFileReader::Refuse(Canvas& canvas, const std::string& path, const std::
 
 bool PageFileReader::LoadFlat(Canvas& canvas, const InputFile& file, bool png, bool jpeg) {
     std::string reason;
+    WrittenArea written;
     const std::unique_ptr<Surface> image = png    ? PngCodec::Decode(file, reason)
                                            : jpeg ? JpegCodec::Decode(file, reason)
-                                                  : BmpCodec::Decode(file, reason);
+                                                  : BmpCodec::Decode(file, reason, written);
     if (!image) {
         return Refuse(canvas, file.Path(), reason);
+    }
+    if (png || jpeg) {
+        written.AddWhole(image->Width(), image->Height());
     }
     canvas.SetPageWidth(static_cast<unsigned>(image->Width()));
     canvas.SetPageHeight(static_cast<unsigned>(image->Height()));
     if (!canvas.AddLayer()) {
         return false;
     }
-    canvas.GetPictureAgent(LastLayer(canvas))->DrawImage(*image, 0, 0);
+    // What the decoder left out is transparent, and drawing transparent pixels over the fresh
+    // layer changes nothing; only the written bands are drawn.
+    DrawAgent& layer = *canvas.GetPictureAgent(LastLayer(canvas));
+    for (const Rect& band : written.Bands()) {
+        layer.DrawImagePointRect(*image, band.x, band.y, band);
+    }
     return true;
 }
 

@@ -122,3 +122,6 @@ printf 'GIF89a\001\000\001\000\000\000\000;' >"$out/gif-header.gif"
 printf 'II*\000\010\000\000\000' >"$out/tiff-header-only.tif"
 printf 'II+\000\010\000\000\000\020\000\000\000\000\000\000\000' >"$out/bigtiff-header-only.tif"
 : >"$out/empty"
+
+# Inputs the fuzzer once found slow, kept as named cases of the tests.
+cp "$root"/tests/files/fuzz-findings/*.bmp "$out/"

@@ -11,6 +11,7 @@
 
 #include "pagefile/FileLimits.h"
 #include "pagefile/InputFile.h"
+#include "pagefile/WrittenArea.h"
 #include "raster/Surface.h"
 
 namespace tv {
@@ -250,13 +251,19 @@ void MakeOpaqueIfAllTransparent(Surface* image) {
     }
 }
 
-// Run-length encoded 8- and 4-bit pixels, bottom row first. Runs and literal stretches that
-// reach past a row or past the data are cut off; pixels skipped by a jump stay transparent.
+// Run-length encoded 8- and 4-bit pixels, bottom row first, into a fresh (transparent) surface.
+// Runs and literal stretches that reach past a row or past the data are cut off; pixels skipped
+// by a jump or left out by an early end stay transparent, and only what runs and literal
+// stretches wrote joins the written area.
 class RunLengthDecoder {
 public:
     RunLengthDecoder(const std::vector<unsigned char>& data, const std::vector<Color>& palette,
-                     bool fourBit, Surface* image)
-        : m_data(data), m_palette(palette), m_fourBit(fourBit), m_image(image) {}
+                     bool fourBit, Surface* image, WrittenArea* written)
+        : m_data(data),
+          m_palette(palette),
+          m_fourBit(fourBit),
+          m_image(image),
+          m_written(written) {}
 
     void Decode() {
         std::size_t i = 0;
@@ -265,9 +272,11 @@ public:
             const int value = m_data[i + 1];
             i += 2;
             if (count > 0) {
+                const int begin = m_x;
                 for (int k = 0; k < count; ++k) {
                     Put(m_fourBit ? (k % 2 == 0 ? value >> 4 : value & 0x0F) : value);
                 }
+                Wrote(begin);
             } else if (value == 0) {
                 m_x = 0;
                 ++m_row;
@@ -281,7 +290,9 @@ public:
                 m_row = std::min(m_row + m_data[i + 1], m_image->Height());
                 i += 2;
             } else {
+                const int begin = m_x;
                 i = Literal(i, value);
+                Wrote(begin);
             }
         }
     }
@@ -300,23 +311,30 @@ private:
         return i + bytes + bytes % 2;
     }
 
+    int ImageRow() const { return m_image->Height() - 1 - m_row; }
+
     void Put(int index) {
         if (m_x < m_image->Width()) {
-            m_image->ScanLine(m_image->Height() - 1 - m_row)[m_x] = m_palette[index];
+            m_image->ScanLine(ImageRow())[m_x] = m_palette[index];
             ++m_x;
         }
     }
+
+    // The pixels from column begin up to the current one were written on the current row.
+    void Wrote(int begin) { m_written->Add(ImageRow(), begin, m_x); }
 
     const std::vector<unsigned char>& m_data;
     const std::vector<Color>& m_palette;
     bool m_fourBit;
     Surface* m_image;
+    WrittenArea* m_written;
     int m_x = 0;
     int m_row = 0;
 };
 
 std::unique_ptr<Surface> DecodeRunLength(const InputFile& file, const Header& header,
-                                         const std::vector<Color>& palette, std::string& reason) {
+                                         const std::vector<Color>& palette, std::string& reason,
+                                         WrittenArea& written) {
     const int width = static_cast<int>(header.width);
     const int height = static_cast<int>(header.height);
     if (header.pixelOffset >= file.Size()) {
@@ -338,13 +356,15 @@ std::unique_ptr<Surface> DecodeRunLength(const InputFile& file, const Header& he
         reason = file.Reason();
         return nullptr;
     }
-    RunLengthDecoder(data, palette, header.compression == kRunLength4, image.get()).Decode();
+    RunLengthDecoder(data, palette, header.compression == kRunLength4, image.get(), &written)
+        .Decode();
     return image;
 }
 
 }  // namespace
 
-std::unique_ptr<Surface> BmpCodec::Decode(const InputFile& file, std::string& reason) {
+std::unique_ptr<Surface> BmpCodec::Decode(const InputFile& file, std::string& reason,
+                                          WrittenArea& written) {
     Header header;
     if (!ReadHeader(file, &header) || !IsSupported(header) ||
         !FileLimits::IsPageSizeAllowed(header.width, header.height)) {
@@ -357,7 +377,7 @@ std::unique_ptr<Surface> BmpCodec::Decode(const InputFile& file, std::string& re
         return nullptr;
     }
     if (header.compression == kRunLength8 || header.compression == kRunLength4) {
-        return DecodeRunLength(file, header, palette, reason);
+        return DecodeRunLength(file, header, palette, reason, written);
     }
     const int width = static_cast<int>(header.width);
     const int height = static_cast<int>(header.height);
@@ -388,6 +408,7 @@ std::unique_ptr<Surface> BmpCodec::Decode(const InputFile& file, std::string& re
     if (decoder.UsesAlpha()) {
         MakeOpaqueIfAllTransparent(image.get());
     }
+    written.AddWhole(width, height);
     return image;
 }
 

@@ -20,9 +20,12 @@ void CoveredRange(double origin, double size, int limit, int* begin, int* end) {
 
 }  // namespace
 
-bool BilinearScaler::Reserve(int targetWidth) {
+bool BilinearScaler::MakeRoom(int columns) {
+    const auto n = static_cast<std::size_t>(columns);
+    if (m_column0.size() >= n) {
+        return true;
+    }
     try {
-        const std::size_t n = static_cast<std::size_t>(targetWidth);
         m_column0.resize(n);
         m_column1.resize(n);
         m_columnWeight.resize(n);
@@ -64,7 +67,7 @@ void BilinearScaler::Draw(Surface& target, const Surface& image, const RectD& de
     int bottom = 0;
     CoveredRange(destination.x, destination.width, target.Width(), &m_left, &m_right);
     CoveredRange(destination.y, destination.height, target.Height(), &top, &bottom);
-    if (m_left >= m_right || top >= bottom) {
+    if (m_left >= m_right || top >= bottom || !MakeRoom(m_right - m_left)) {
         return;
     }
     for (int i = m_left; i < m_right; ++i) {

@@ -26,10 +26,8 @@ struct RectD {
 // values.
 class BilinearScaler {
 public:
-    // Makes room for targets up to this width, so no draw allocates; false when memory runs out.
-    bool Reserve(int targetWidth);
-
-    // Sizes above 0; the source rectangle meets the image.
+    // Sizes above 0; the source rectangle meets the image. The column tables grow to the widest
+    // draw so far, never to the target's width; when they cannot, nothing is drawn.
     void Draw(Surface& target, const Surface& image, const RectD& destination, const RectD& source,
               CompositingMode mode, const BlendKernels& kernels);
 
@@ -42,6 +40,9 @@ private:
         double fraction;
         int weight;  // fraction in 1/32768, below 32768
     };
+
+    // Room in the column tables for this many destination columns; false when memory runs out.
+    bool MakeRoom(int columns);
 
     static Sample SampleAt(int position, double destinationOrigin, double destinationSize,
                            double sourceOrigin, double sourceSize, int imageSize);

@@ -71,12 +71,6 @@ std::unique_ptr<DrawAgent> DrawAgent::Create(Surface* target) {
     if (!agent->m_ellipse || !agent->m_polygon || !agent->m_painter || !agent->m_scaler) {
         return nullptr;
     }
-    const int width = target->Width();
-    const int height = target->Height();
-    if (!agent->m_ellipse->Reserve(width, height) || !agent->m_polygon->Reserve(width) ||
-        !agent->m_painter->Reserve(width) || !agent->m_scaler->Reserve(width)) {
-        return nullptr;
-    }
     return agent;
 }
 

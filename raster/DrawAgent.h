@@ -72,7 +72,9 @@ private:
     void DrawScaled(const Surface& image, const RectD& destination, const RectD& source);
 
     Surface* m_target;
-    // Working memory sized for the target once, so that drawing never allocates.
+    // Working memory sized by the drawing calls, not by the target: it grows to the largest
+    // shape drawn so far and is kept, so repeated dabs do not allocate, while a tall or wide
+    // page costs nothing per row or column of it.
     std::unique_ptr<EllipseCoverage> m_ellipse;
     std::unique_ptr<PolygonCoverage> m_polygon;
     std::unique_ptr<SpanPainter> m_painter;

@@ -40,22 +40,27 @@ void PrefetchRow(const std::uint32_t* row, int begin, int end) {
 
 }  // namespace
 
-bool EllipseCoverage::Reserve(int width, int height) {
-    const std::size_t columnEdges = static_cast<std::size_t>(width) + 1;
-    const std::size_t rowEdges = static_cast<std::size_t>(height) + 1;
+bool EllipseCoverage::MakeRoom(int columnEdges, int rowEdges) {
+    const auto columns = static_cast<std::size_t>(columnEdges);
+    const auto rows = static_cast<std::size_t>(rowEdges);
+    const auto grow = [](auto& values, std::size_t size) {
+        if (values.size() < size) {
+            values.resize(size);
+        }
+    };
     try {
-        m_batchInput.resize(columnEdges + rowEdges);
-        m_batchArea.resize(columnEdges + rowEdges);
-        m_lines.resize(rowEdges);
-        m_spans.resize(rowEdges);
-        m_edgeValues.resize(kBandEdges);
-        m_bandRuns.resize(2 * kBandEdges);
+        grow(m_batchInput, columns + rows);
+        grow(m_batchArea, columns + rows);
+        grow(m_lines, rows);
+        grow(m_spans, rows);
+        grow(m_edgeValues, kBandEdges);
+        grow(m_bandRuns, 2 * kBandEdges);
         // Two edges over all column edges always fit.
-        m_bandAreas.resize(std::max<std::size_t>(kBandAreas, 2 * columnEdges));
-        m_coverage.resize(columnEdges);
-        m_blendRows.resize(kBandEdges - 1);
-        // A row needs at most two windows of the row's width rounded up to whole vectors.
-        m_weights.resize(kBandWeights + 2 * (static_cast<std::size_t>(width) + kVectorPixels));
+        grow(m_bandAreas, std::max<std::size_t>(kBandAreas, 2 * columns));
+        grow(m_coverage, columns);
+        grow(m_blendRows, kBandEdges - 1);
+        // A row needs at most two windows of the box's width rounded up to whole vectors.
+        grow(m_weights, kBandWeights + 2 * (columns + kVectorPixels));
     } catch (const std::bad_alloc&) {
         return false;
     }
@@ -79,7 +84,8 @@ bool EllipseCoverage::Begin(double x, double y, double w, double h, int width, i
     m_bandFirstEdge = 0;
     m_bandEdges = 0;
     m_spansReady = false;
-    if (m_firstColumn >= m_endColumn || m_firstRow >= m_endRow) {
+    if (m_firstColumn >= m_endColumn || m_firstRow >= m_endRow ||
+        !MakeRoom(m_endColumn - m_firstColumn + 1, m_endRow - m_firstRow + 1)) {
         return false;
     }
     if (antiAlias) {

@@ -28,12 +28,11 @@ namespace tv {
 // (j + 1/2 - cy)^2 / ry^2 <= 1.
 class EllipseCoverage {
 public:
-    // Makes room for surfaces up to this size, so no ellipse allocates; false when memory runs
-    // out.
-    bool Reserve(int width, int height);
-
     // Starts the ellipse inscribed in (x, y, w, h), w and h finite and above 0, clipped to
-    // [0, width) x [0, height) (no larger than reserved). False when it touches no pixel.
+    // [0, width) x [0, height). False when it touches no pixel, or when the working memory for
+    // its clipped box cannot be had. That memory grows to the largest box drawn so far and is
+    // kept, so a run of dabs allocates only for the first of their size; it never follows the
+    // surface's size, which for a tall or wide page would cost per row or column of it.
     bool Begin(double x, double y, double w, double h, int width, int height, bool antiAlias,
                const BlendKernels& kernels);
 
@@ -82,6 +81,8 @@ private:
     // Bounding boxes up to this size in both directions take the grid path.
     static constexpr int kGridSize = 32;
 
+    // Room for a clipped box of this many column and row edges; false when memory runs out.
+    bool MakeRoom(int columnEdges, int rowEdges);
     void PrepareEdges(const BlendKernels& kernels);
     void PrepareSpans();
     int GridBlendRows(Surface& target, double scale);

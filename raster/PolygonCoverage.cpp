@@ -45,9 +45,21 @@ double PolygonArea(const Polygon& polygon, int count) {
 
 }  // namespace
 
-bool PolygonCoverage::Reserve(int width) {
+// Every row's covered columns lie within the corners' columns, so the coverage needs room for
+// those alone, however wide the surface.
+bool PolygonCoverage::MakeRoom(int width) {
+    double left = m_corners[0].x;
+    double right = m_corners[0].x;
+    for (int k = 1; k < m_count; ++k) {
+        left = std::min(left, m_corners[k].x);
+        right = std::max(right, m_corners[k].x);
+    }
+    const int columns =
+        ClampToRange(std::ceil(right), 0, width) - ClampToRange(std::floor(left), 0, width) + 1;
     try {
-        m_coverage.resize(static_cast<std::size_t>(width) + 1);
+        if (m_coverage.size() < static_cast<std::size_t>(columns)) {
+            m_coverage.resize(static_cast<std::size_t>(columns));
+        }
     } catch (const std::bad_alloc&) {
         return false;
     }
@@ -66,7 +78,7 @@ bool PolygonCoverage::Begin(const PointD* corners, int count, int width, int hei
     m_width = width;
     m_nextRow = ClampToRange(std::floor(top), 0, height);
     m_endRow = ClampToRange(std::ceil(bottom), 0, height);
-    return m_count >= 3 && m_nextRow < m_endRow && width > 0;
+    return m_count >= 3 && m_nextRow < m_endRow && width > 0 && MakeRoom(width);
 }
 
 bool PolygonCoverage::NextRow(CoverageRow* row) {

@@ -20,11 +20,9 @@ class PolygonCoverage {
 public:
     static constexpr int kMaxCorners = 8;
 
-    // Makes room for surfaces up to this width; false when memory runs out.
-    bool Reserve(int width);
-
     // Starts a convex polygon of up to kMaxCorners finite corners, clipped to [0, width) x
-    // [0, height). False when it touches no pixel.
+    // [0, height). False when it touches no pixel, or when the working memory for its columns
+    // cannot be had (it grows to the widest polygon so far, never to the surface's width).
     bool Begin(const PointD* corners, int count, int width, int height);
 
     bool NextRow(CoverageRow* row);
@@ -32,6 +30,8 @@ public:
 private:
     // Room for a polygon clipped by up to four more lines.
     using Polygon = std::array<PointD, kMaxCorners + 4>;
+
+    bool MakeRoom(int width);
 
     Polygon m_corners{};
     int m_count = 0;

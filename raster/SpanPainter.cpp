@@ -1,20 +1,10 @@
 #include "raster/SpanPainter.h"
 
 #include <algorithm>
-#include <new>
 
 #include "raster/Surface.h"
 
 namespace tv {
-
-bool SpanPainter::Reserve(int width) {
-    try {
-        m_weights.resize(static_cast<std::size_t>(width) + kVectorPixels);
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
-    return true;
-}
 
 void SpanPainter::Begin(Surface* target, Color color, CompositingMode mode,
                         const BlendKernels& kernels) {
@@ -63,8 +53,17 @@ void SpanPainter::BlendRun(int y, int begin, int end, const float* coverage) {
         }
         return;
     }
-    // Widened to whole vectors where the row allows; the added pixels get weight 0, which
-    // leaves them unchanged.
+    // In pieces of whole vectors, so the weights need no more room than one piece whatever the
+    // run's length.
+    for (int pieceBegin = begin; pieceBegin < end; pieceBegin += kPiecePixels) {
+        const int pieceEnd = std::min(end, pieceBegin + kPiecePixels);
+        BlendPiece(pixels, pieceBegin, pieceEnd, coverage + (pieceBegin - begin));
+    }
+}
+
+// Widened to whole vectors where the row allows; the added pixels get weight 0, which leaves
+// them unchanged.
+void SpanPainter::BlendPiece(std::uint32_t* pixels, int begin, int end, const float* coverage) {
     const int width = m_target->Width();
     const int padded = (end - begin + kVectorPixels - 1) / kVectorPixels * kVectorPixels;
     const int windowBegin = padded <= width ? std::min(begin, width - padded) : begin;

@@ -1,7 +1,7 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
-#include <vector>
 
 #include "raster/BlendKernels.h"
 #include "raster/CoverageRow.h"
@@ -17,9 +17,6 @@ class Surface;
 // integer maths; the other cases composite each pixel exactly.
 class SpanPainter {
 public:
-    // Makes room for rows of this width, so no span allocates; false when memory runs out.
-    bool Reserve(int width);
-
     // Paints the straight colour with the mode onto the target from now on.
     void Begin(Surface* target, Color color, CompositingMode mode, const BlendKernels& kernels);
 
@@ -35,6 +32,10 @@ public:
 private:
     // The blend kernels' vector width in pixels: weighted runs are widened to whole vectors.
     static constexpr int kVectorPixels = 8;
+    // Weighted runs are blended this many pixels at a time, a whole number of vectors.
+    static constexpr int kPiecePixels = 512;
+
+    void BlendPiece(std::uint32_t* pixels, int begin, int end, const float* coverage);
 
     Surface* m_target = nullptr;
     const BlendKernels* m_kernels = nullptr;
@@ -48,7 +49,7 @@ private:
     MaskColor m_mask{};
     double m_weightScale = 0;
     ExactPixel m_exact{};
-    std::vector<std::int16_t> m_weights;
+    std::array<std::int16_t, kPiecePixels> m_weights{};
 };
 
 }  // namespace tv

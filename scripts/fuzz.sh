@@ -37,13 +37,10 @@ run_target() {
     shift
     local executable="fuzz_${name//-/_}"
     local work="fuzz/corpus-work/$name"
-    local corpora=("fuzz/corpus/$name")
-    if [[ -d "fuzz/findings/$name" ]]; then
-        corpora+=("fuzz/findings/$name")
-    fi
+    local corpus="fuzz/corpus/$name"
     mkdir -p "$work" build/fuzz/artifacts
     # shellcheck disable=SC2046
-    build/fuzz/bin/"$executable" "$work" "${corpora[@]}" $(target_options "$name") \
+    build/fuzz/bin/"$executable" "$work" "$corpus" $(target_options "$name") \
         -fork=1 -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 -timeout=5 \
         -rss_limit_mb=2560 -malloc_limit_mb=1024 -max_total_time="$seconds" \
         -artifact_prefix=build/fuzz/artifacts/"$name"- -print_final_stats=1 "$@"

@@ -178,7 +178,9 @@ const char* ViewRenderer::CreateOffscreen() {
     if (!outputAgent) {
         return kOutputAgentFailed;
     }
-    outputAgent->Clear(kOpaqueWhite);
+    // The composed page starts as zeroed memory and is not cleared to white: every area is
+    // composed over white before it is read (m_composedArea), and a clear would write the whole
+    // picture, which for a tall page is gigabytes nobody looks at.
     m_zoomedCopy.Bind(windowAgent.get(), composedPage.get());
     return nullptr;
 }

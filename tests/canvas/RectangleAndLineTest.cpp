@@ -201,5 +201,23 @@ TEST(DrawAgentTest, SmoothSlantedLineCoverageIsItsBandArea) {
     EXPECT_GT(AlphaOf(surface->GetPixel(22, 17)), 100);
 }
 
+// A shallow line's rows are partly covered runs of some thousand pixels, blended in pieces; each
+// column of the band, away from the ends, holds the band's height, 1 / cos of the slope.
+TEST(DrawAgentTest, LongShallowSmoothLineHoldsItsBandInEveryColumn) {
+    constexpr int kWidth = 3000;
+    auto surface = MakeSurface(kWidth, 8, PixelFormat::PremultipliedArgb);
+    auto agent = DrawAgent::Create(surface.get());
+    agent->SetSmoothingMode(SmoothingMode::AntiAlias);
+    agent->DrawLineI(MakeColor(255, 0, 0, 0), 0, 2, kWidth - 1, 4);
+    const double height = std::hypot(kWidth - 1.0, 2.0) / (kWidth - 1.0);
+    for (int x = 4; x < kWidth - 4; ++x) {
+        double column = 0;
+        for (int y = 0; y < surface->Height(); ++y) {
+            column += AlphaOf(surface->ScanLine(y)[x]) / 255.0;
+        }
+        ASSERT_NEAR(column, height, 2.0 / 255) << "column " << x;
+    }
+}
+
 }  // namespace
 }  // namespace tv

@@ -5,9 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <vector>
@@ -17,24 +14,10 @@
 #include "raster/BlendKernels.h"
 #include "raster/DrawAgent.h"
 #include "raster/Surface.h"
+#include "support/ResidentPages.h"
 
 namespace tv {
 namespace {
-
-// The memory pages of the surface's pixels that are resident; -1 when the system does not say.
-int ResidentPages(const Surface& surface) {
-    const auto pageSize = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-    const auto begin = reinterpret_cast<std::uintptr_t>(surface.ScanLine(0));
-    const std::uintptr_t end = begin + std::uintptr_t{4} * surface.Width() * surface.Height();
-    const std::uintptr_t first = (begin + pageSize - 1) / pageSize * pageSize;
-    const std::uintptr_t last = end / pageSize * pageSize;
-    std::vector<unsigned char> resident((last - first) / pageSize);
-    if (mincore(reinterpret_cast<void*>(first), last - first, resident.data()) != 0) {
-        return -1;
-    }
-    return static_cast<int>(std::count_if(resident.begin(), resident.end(),
-                                          [](unsigned char page) { return page & 1; }));
-}
 
 TEST(UnbackedPictureTest, ADecodedBandBacksOnlyThePagesUnderItsContent) {
     // Rows of 16 KiB, four memory pages each, and a width that is no multiple of any kernel's
