@@ -37,11 +37,13 @@ void Repaint(LayerScene& scene, bool repaint) {
 
 // The page as every timing starts from: the middle layer active, every layer shown, and on the
 // screen as it is, since the view keeps what it showed and does only the work a change needs.
-void Settle(benchmark::State& state, LayerScene& scene, bool repaint) {
+void Settle(benchmark::State& state, LayerScene& scene, bool repaint,
+            int active = LayerBenchmarks::kActiveLayer) {
     state.PauseTiming();
-    scene.GetCanvas().SetActiveLayerIndex(LayerBenchmarks::kActiveLayer);
-    Layer& shown = *scene.GetCanvas().GetLayer(LayerBenchmarks::kShownLayer);
-    shown.SetVisible(true);
+    scene.GetCanvas().SetActiveLayerIndex(active);
+    for (unsigned i = 0; i < scene.GetCanvas().GetLayerCount(); ++i) {
+        scene.GetCanvas().GetLayer(static_cast<int>(i))->SetVisible(true);
+    }
     Repaint(scene, repaint);
     state.ResumeTiming();
 }
@@ -85,14 +87,15 @@ void Move(benchmark::State& state, bool down, bool repaint) {
     }
 }
 
-void ToggleEye(benchmark::State& state, bool hide, bool repaint) {
+// The eye of one layer, with the active layer given: the cache on the eye's side is composed
+// again, so the cost follows the number of layers on that side.
+void ToggleEye(benchmark::State& state, bool hide, bool repaint, int active, int index) {
     LayerScene& scene = Scene();
     if (!Ready(state, scene)) {
         return;
     }
-    const int index = LayerBenchmarks::kShownLayer;
     for (auto _ : state) {
-        Settle(state, scene, repaint);
+        Settle(state, scene, repaint, active);
         if (!hide) {
             state.PauseTiming();
             scene.GetCanvas().GetLayer(index)->SetVisible(false);
@@ -147,10 +150,19 @@ void LayerBenchmarks::Register() {
                   [](benchmark::State& state, bool repaint) { Move(state, true, repaint); });
     RegisterTwice("move-up",
                   [](benchmark::State& state, bool repaint) { Move(state, false, repaint); });
-    RegisterTwice("hide",
-                  [](benchmark::State& state, bool repaint) { ToggleEye(state, true, repaint); });
-    RegisterTwice("show",
-                  [](benchmark::State& state, bool repaint) { ToggleEye(state, false, repaint); });
+    constexpr int kActive = LayerBenchmarks::kActiveLayer;
+    constexpr int kShown = LayerBenchmarks::kShownLayer;
+    RegisterTwice("hide", [](benchmark::State& state, bool repaint) {
+        ToggleEye(state, true, repaint, kActive, kShown);
+    });
+    RegisterTwice("show", [](benchmark::State& state, bool repaint) {
+        ToggleEye(state, false, repaint, kActive, kShown);
+    });
+    // The worst case: the front-most layer active, a layer behind it hidden, with all the other
+    // layers behind.
+    RegisterTwice("hide/front-active", [](benchmark::State& state, bool repaint) {
+        ToggleEye(state, true, repaint, 0, LayerBenchmarks::kLayerCount / 2);
+    });
     RegisterTwice("delete", Delete);
     benchmark::RegisterBenchmark("layer/repaint", RepaintOnly)->Unit(benchmark::kMillisecond);
 }

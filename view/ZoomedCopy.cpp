@@ -172,10 +172,22 @@ bool ZoomedCopy::DrawBand(const RectF& destination, const Rect& source, const Re
 void ZoomedCopy::DrawByAgent(const RectF& destination, const Rect& source) {
     const CompositingMode mode = m_window->GetCompositingMode();
     m_window->SetCompositingMode(CompositingMode::SourceCopy);
-    m_window->DrawImageRectRect(
-        *m_page, destination,
-        RectF{static_cast<float>(source.x), static_cast<float>(source.y),
-              static_cast<float>(source.width), static_cast<float>(source.height)});
+    if (IsOneToOne(destination, source)) {
+        // Row bands of a plain copy, side by side: the agent's image drawing keeps no state.
+        const int bands = BandCount(source.width, source.height);
+        RunSideBySide(bands, [&, this](int band) {
+            const int top = static_cast<int>(std::int64_t{source.height} * band / bands);
+            const int bottom = static_cast<int>(std::int64_t{source.height} * (band + 1) / bands);
+            m_window->DrawImagePointRect(
+                *m_page, static_cast<int>(destination.x), static_cast<int>(destination.y) + top,
+                Rect{source.x, source.y + top, source.width, bottom - top});
+        });
+    } else {
+        m_window->DrawImageRectRect(
+            *m_page, destination,
+            RectF{static_cast<float>(source.x), static_cast<float>(source.y),
+                  static_cast<float>(source.width), static_cast<float>(source.height)});
+    }
     m_window->SetCompositingMode(mode);
 }
 

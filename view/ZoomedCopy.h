@@ -13,7 +13,7 @@ class Surface;
 // source rectangle's outer pixels are held at those centres. Both pictures are premultiplied
 // and the page is opaque, so the copy replaces what the window held.
 //
-// A zoomed copy of most of a window (what every move or zoom event costs) is split into bands
+// A copy of most of a window (what every move, zoom or layer operation costs) is split into bands
 // of rows made side by side on threads of their own, which the call waits for; each band maps
 // its pixels exactly as the whole copy would, so the window gets the same bytes. A stroke
 // segment's copy is far smaller and stays on the calling thread.
