@@ -356,9 +356,13 @@ void ViewRenderer::BuildCaches(const Rect& area) {
 void ViewRenderer::DrawInBands(const Rect& area, const LayerCache::Work& behind,
                                const LayerCache::Work& front) {
     const int bands = BandCount(area);
+    // The scratch rows are allocated here: memory asked for on the bands' threads would give
+    // each thread an allocator arena of its own, tens of megabytes of address space apiece.
+    std::vector<std::uint32_t> scratch(static_cast<std::size_t>(bands) *
+                                       static_cast<std::size_t>(area.width));
     RunSideBySide(bands, [&](int band) {
         const Rect rows = Band(area, band, bands);
-        std::vector<std::uint32_t> row(static_cast<std::size_t>(area.width));
+        std::uint32_t* row = scratch.data() + static_cast<std::size_t>(band) * area.width;
         // A few rows at a time through every layer, so that the caches' rows stay in the
         // processor's cache while the layers stream past.
         for (int y = rows.y; y < rows.Bottom(); y += kRebuildChunkRows) {

@@ -113,7 +113,7 @@ public:
                 return ::testing::AssertionFailure() << "no fresh cache";
             }
             fresh.Take(behind ? m_behindNow : m_frontNow);
-            fresh.DrawRows(kWhole, fresh.WholeWork(), m_row);
+            fresh.DrawRows(kWhole, fresh.WholeWork(), m_row.data());
             const LayerCache& followed = behind ? m_behind : m_front;
             if (!SamePixels(*followed.Picture(), *fresh.Picture())) {
                 return ::testing::AssertionFailure()
@@ -165,7 +165,7 @@ private:
         for (LayerCache* cache : {&m_behind, &m_front}) {
             LayerCache::Work todo;
             cache->Follow(cache == &m_behind ? m_behindNow : m_frontNow, IsClear, &todo);
-            cache->DrawRows(kWhole, todo, m_row);
+            cache->DrawRows(kWhole, todo, m_row.data());
             cache->WorkDoneWhereHeld(todo);
         }
     }
@@ -211,7 +211,7 @@ TEST(LayerCacheTest, ALayerBesideTheActiveOneComingOrGoingCostsOneLayerAtMost) {
     const auto follow = [&](const std::vector<CacheIngredient>& now) {
         LayerCache::Work work;
         const bool changed = behind.Follow(now, IsClear, &work);
-        behind.DrawRows(kWhole, work, row);
+        behind.DrawRows(kWhole, work, row.data());
         behind.WorkDoneWhereHeld(work);
         return std::make_pair(changed, work);
     };

@@ -94,7 +94,7 @@ void LayerCache::WorkDoneWhereHeld(const Work& work) {
     }
 }
 
-void LayerCache::DrawRows(const Rect& rows, const Work& work, std::vector<std::uint32_t>& row) {
+void LayerCache::DrawRows(const Rect& rows, const Work& work, std::uint32_t* row) {
     if (!work.needed) {
         return;
     }
@@ -122,8 +122,7 @@ void LayerCache::CopyToSpare(const Rect& area) {
     }
 }
 
-void LayerCache::DrawLayer(const Surface& layer, const Rect& area,
-                           std::vector<std::uint32_t>& row) {
+void LayerCache::DrawLayer(const Surface& layer, const Rect& area, std::uint32_t* row) {
     const Rect inside = IntersectRects(area, Rect{0, 0, layer.Width(), layer.Height()});
     if (inside.IsEmpty()) {
         return;
@@ -139,11 +138,11 @@ void LayerCache::DrawLayer(const Surface& layer, const Rect& area,
             continue;
         }
         // Under: the cache drawn over the layer's row, which then takes the cache's place.
-        CompositeRow(row.data(), PixelFormat::PremultipliedArgb, source, layer.Format(), n,
+        CompositeRow(row, PixelFormat::PremultipliedArgb, source, layer.Format(), n,
                      CompositingMode::SourceCopy, kernels);
-        CompositeRow(row.data(), PixelFormat::PremultipliedArgb, cache, m_picture->Format(), n,
+        CompositeRow(row, PixelFormat::PremultipliedArgb, cache, m_picture->Format(), n,
                      CompositingMode::SourceOver, kernels);
-        std::memcpy(cache, row.data(), static_cast<std::size_t>(n) * sizeof(std::uint32_t));
+        std::memcpy(cache, row, static_cast<std::size_t>(n) * sizeof(std::uint32_t));
     }
 }
 

@@ -58,7 +58,7 @@ public:
 
     // Carries out the work over these rows (the calls for bands of rows may run side by side);
     // `row` is scratch room of at least the rows' width.
-    void DrawRows(const Rect& rows, const Work& work, std::vector<std::uint32_t>& row);
+    void DrawRows(const Rect& rows, const Work& work, std::uint32_t* row);
     // After work over the whole held area: the spare now holds the cache but its last layer.
     void WorkDoneWhereHeld(const Work& work);
     // The area it held is forgotten: whatever is built next builds the spare as well.
@@ -66,7 +66,7 @@ public:
 
 private:
     void Order(const std::vector<CacheIngredient>& fromTheBack);
-    void DrawLayer(const Surface& layer, const Rect& chunk, std::vector<std::uint32_t>& row);
+    void DrawLayer(const Surface& layer, const Rect& chunk, std::uint32_t* row);
     void CopyToSpare(const Rect& chunk);
 
     Side m_side;
