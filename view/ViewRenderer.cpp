@@ -22,24 +22,13 @@ constexpr const char* kLayerFailed = FailureText(Failure::CreateLayer);
 constexpr const char* kOutputImageFailed = FailureText(Failure::OutputImage);
 constexpr const char* kOutputAgentFailed = FailureText(Failure::OutputAgent);
 
-// The caches and the composed page are made in bands of rows side by side, each band worth a
-// thread from about an eighth of a full HD window on. Past eight the layers' reads fill the
-// memory's bandwidth.
+// The caches and the composed page are made in bands of rows side by side. Past eight the
+// layers' reads fill the memory's bandwidth.
 constexpr int kMostBands = 8;
-constexpr std::int64_t kLeastBandPixels = std::int64_t{1} << 18;
 constexpr int kRebuildChunkRows = 16;
 
 int BandCount(const Rect& area) {
-    const std::int64_t pixels = std::int64_t{area.width} * area.height;
-    return static_cast<int>(std::min<std::int64_t>(
-        {SideBySideLimit(kMostBands), std::max<std::int64_t>(1, pixels / kLeastBandPixels),
-         area.height}));
-}
-
-Rect Band(const Rect& area, int band, int bands) {
-    const int top = area.y + static_cast<int>(std::int64_t{area.height} * band / bands);
-    const int bottom = area.y + static_cast<int>(std::int64_t{area.height} * (band + 1) / bands);
-    return Rect{area.x, top, area.width, bottom - top};
+    return RowBandCount(area.width, area.height, SideBySideLimit(kMostBands));
 }
 
 // What the caches are made of, from the back: the visible layers behind the active one and
@@ -75,7 +64,7 @@ bool IsClearIn(const Surface& picture, const Rect& area) {
     std::atomic<bool> clear = true;
     const int bands = BandCount(inside);
     RunSideBySide(bands, [&](int band) {
-        const Rect rows = Band(inside, band, bands);
+        const Rect rows = RowBand(inside, band, bands);
         for (int y = rows.y; y < rows.Bottom() && clear.load(std::memory_order_relaxed); ++y) {
             const std::uint32_t* row = picture.ScanLine(y) + rows.x;
             std::uint32_t alpha = 0;
@@ -294,7 +283,7 @@ void ViewRenderer::ComposeArea(const Rect& area) {
     const int bands = BandCount(area);
     RunSideBySide(bands, [&](int band) {
         PageComposer::ComposeArea(*composedPage, *m_behind.Picture(), activePicture,
-                                  *m_front.Picture(), Band(area, band, bands));
+                                  *m_front.Picture(), RowBand(area, band, bands));
     });
 }
 
@@ -361,7 +350,7 @@ void ViewRenderer::DrawInBands(const Rect& area, const LayerCache::Work& behind,
     std::vector<std::uint32_t> scratch(static_cast<std::size_t>(bands) *
                                        static_cast<std::size_t>(area.width));
     RunSideBySide(bands, [&](int band) {
-        const Rect rows = Band(area, band, bands);
+        const Rect rows = RowBand(area, band, bands);
         std::uint32_t* row = scratch.data() + static_cast<std::size_t>(band) * area.width;
         // A few rows at a time through every layer, so that the caches' rows stay in the
         // processor's cache while the layers stream past.

@@ -56,9 +56,6 @@ Span CentresIn(double origin, double size, int limit) {
 
 bool IsWhole(double value) { return std::floor(value) == value && std::fabs(value) < 1e9; }
 
-// A band is worth a thread of its own from about an eighth of a full HD window on; below that
-// starting the thread costs more than it saves.
-constexpr std::int64_t kLeastBandPixels = std::int64_t{1} << 18;
 constexpr int kMostDefaultBands = 4;
 
 }  // namespace
@@ -106,13 +103,6 @@ bool ZoomedCopy::IsInPixmanReach(const RectF& destination, const Rect& source) c
     return std::fabs(originX) < kPixmanSizeLimit && std::fabs(originY) < kPixmanSizeLimit;
 }
 
-int ZoomedCopy::BandCount(int columns, int rows) const {
-    const std::int64_t pixels = static_cast<std::int64_t>(columns) * rows;
-    const std::int64_t bands = std::min<std::int64_t>(
-        {m_mostBands, std::max<std::int64_t>(1, pixels / kLeastBandPixels), rows});
-    return static_cast<int>(bands);
-}
-
 bool ZoomedCopy::DrawByPixman(const RectF& destination, const Rect& source) {
     const Surface& window = *m_window->Target();
     const Span columns = CentresIn(destination.x, destination.width, window.Width());
@@ -120,16 +110,11 @@ bool ZoomedCopy::DrawByPixman(const RectF& destination, const Rect& source) {
     if (columns.begin >= columns.end || rows.begin >= rows.end) {
         return true;
     }
-    const int bands = BandCount(columns.end - columns.begin, rows.end - rows.begin);
-    const auto bandArea = [&columns, &rows, bands](int band) {
-        const int height = rows.end - rows.begin;
-        const int top = rows.begin + height * band / bands;
-        const int bottom = rows.begin + height * (band + 1) / bands;
-        return Rect{columns.begin, top, columns.end - columns.begin, bottom - top};
-    };
+    const Rect area{columns.begin, rows.begin, columns.end - columns.begin, rows.end - rows.begin};
+    const int bands = RowBandCount(area.width, area.height, m_mostBands);
     std::atomic<bool> drawn = true;
     const auto drawBand = [&, this](int band) {
-        if (!DrawBand(destination, source, bandArea(band))) {
+        if (!DrawBand(destination, source, RowBand(area, band, bands))) {
             drawn = false;
         }
     };
@@ -174,13 +159,11 @@ void ZoomedCopy::DrawByAgent(const RectF& destination, const Rect& source) {
     m_window->SetCompositingMode(CompositingMode::SourceCopy);
     if (IsOneToOne(destination, source)) {
         // Row bands of a plain copy, side by side: the agent's image drawing keeps no state.
-        const int bands = BandCount(source.width, source.height);
+        const int bands = RowBandCount(source.width, source.height, m_mostBands);
         RunSideBySide(bands, [&, this](int band) {
-            const int top = static_cast<int>(std::int64_t{source.height} * band / bands);
-            const int bottom = static_cast<int>(std::int64_t{source.height} * (band + 1) / bands);
-            m_window->DrawImagePointRect(
-                *m_page, static_cast<int>(destination.x), static_cast<int>(destination.y) + top,
-                Rect{source.x, source.y + top, source.width, bottom - top});
+            const Rect rows = RowBand(source, band, bands);
+            m_window->DrawImagePointRect(*m_page, static_cast<int>(destination.x),
+                                         static_cast<int>(destination.y) + rows.y - source.y, rows);
         });
     } else {
         m_window->DrawImageRectRect(

@@ -45,7 +45,6 @@ private:
     bool DrawByPixman(const RectF& destination, const Rect& source);
     // The part of the copy that falls on the band, a rectangle of window pixels.
     bool DrawBand(const RectF& destination, const Rect& source, const Rect& band) const;
-    int BandCount(int columns, int rows) const;
     void DrawByAgent(const RectF& destination, const Rect& source);
 
     int m_mostBands;
