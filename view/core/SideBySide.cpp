@@ -1,8 +1,9 @@
 #include "view/core/SideBySide.h"
 
+#include <pthread.h>
+
 #include <algorithm>
 #include <cstdint>
-#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -11,23 +12,47 @@ namespace tv {
 namespace {
 
 constexpr std::int64_t kLeastBandPixels = std::int64_t{1} << 18;
+// The pieces only walk rows, so their threads take a stack of this size instead of the usual
+// eight megabytes: under a tight limit on the address space, the default stacks (and those the
+// C library keeps for reuse) could leave none for the toolkit's own threads.
+constexpr std::size_t kStackBytes = std::size_t{1} << 20;
 
 }  // namespace
 
 void RunSideBySide(int count, const std::function<void(int)>& work) {
-    std::vector<std::thread> helpers;
+    struct Piece {
+        const std::function<void(int)>* work;
+        int index;
+    };
+    const auto run = [](void* piece) -> void* {
+        const Piece& it = *static_cast<const Piece*>(piece);
+        (*it.work)(it.index);
+        return nullptr;
+    };
+    std::vector<Piece> pieces(static_cast<std::size_t>(std::max(count, 0)));
+    std::vector<pthread_t> helpers;
+    helpers.reserve(pieces.size());
+    pthread_attr_t attributes;
+    const bool made = pthread_attr_init(&attributes) == 0;
+    const bool small = made && pthread_attr_setstacksize(&attributes, kStackBytes) == 0;
     for (int piece = 1; piece < count; ++piece) {
-        try {
-            helpers.emplace_back(work, piece);
-        } catch (const std::system_error&) {
+        pieces[static_cast<std::size_t>(piece)] = Piece{&work, piece};
+        pthread_t helper;
+        if (small && pthread_create(&helper, &attributes, run,
+                                    &pieces[static_cast<std::size_t>(piece)]) == 0) {
+            helpers.push_back(helper);
+        } else {
             work(piece);
         }
     }
     if (count > 0) {
         work(0);
     }
-    for (std::thread& helper : helpers) {
-        helper.join();
+    for (const pthread_t helper : helpers) {
+        pthread_join(helper, nullptr);
+    }
+    if (made) {
+        pthread_attr_destroy(&attributes);
     }
 }
 
