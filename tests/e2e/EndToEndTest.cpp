@@ -1016,8 +1016,17 @@ TEST_F(EndToEndTest, UnderAWindowManagerThePaletteAndMenuAreWholeAndATipTakesNoC
         << "the first palette is " << FrameGeometry(palette).width() << " x "
         << FrameGeometry(palette).height() << " with its frame";
 
-    QThread::msleep(200);
-    const QPoint menuButton = ClientGeometry(palette).topLeft() + QPoint(130 + 10, 70 + 20);
+    // The window manager may still place the palette after its frame came: the button is
+    // clicked where the palette has come to rest.
+    QRect placed = ClientGeometry(palette);
+    ASSERT_TRUE(WaitFor([&] {
+        QThread::msleep(200);
+        const QRect now = ClientGeometry(palette);
+        const bool resting = now == placed;
+        placed = now;
+        return resting;
+    })) << "the palette did not come to rest";
+    const QPoint menuButton = placed.topLeft() + QPoint(130 + 10, 70 + 20);
     Click(menuButton);
     const QString menu = WaitForWindow("^File/Edit Menu$");
     ASSERT_FALSE(menu.isEmpty()) << "the palette's last button showed no file/edit menu";
