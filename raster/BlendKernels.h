@@ -80,6 +80,9 @@ struct BlendKernels {
     // Premultiplied source over premultiplied destination: each byte becomes
     // min(255, s + round(d * (255 - source alpha) / 255)).
     void (*imageOver)(std::uint32_t* pixels, const std::uint32_t* source, int n);
+    // The same with the roles swapped: the pixels drawn over the source, the result kept in the
+    // pixels. The bytes are those of copying the source and drawing the pixels over it.
+    void (*imageUnder)(std::uint32_t* pixels, const std::uint32_t* source, int n);
     // n premultiplied pixels of a bilinear draw (see BilinearRow).
     void (*bilinearRow)(std::uint32_t* out, int n, const BilinearRow& row);
     // area[i] = HalfDiscAreaLeftOf(u[i]) for u[i] in [-1, 1], bit for bit the same in every

@@ -106,35 +106,61 @@ TV_AVX2 __m256i ImageOverEight(__m256i d, __m256i s) {
     return _mm256_adds_epu8(_mm256_packus_epi16(DivideBy255(low), DivideBy255(high)), s);
 }
 
+TV_AVX2 bool AllClear(__m256i v) { return _mm256_testz_si256(v, v) != 0; }
+
+TV_AVX2 bool AllOpaque(__m256i v) {
+    const __m256i alphaMask = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    return _mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(v, alphaMask), alphaMask)) ==
+           -1;
+}
+
 TV_AVX2 void ImageOverAvx2(std::uint32_t* pixels, const std::uint32_t* source, int n) {
     if (n < 8) {
         Sse2Kernels().imageOver(pixels, source, n);
         return;
     }
-    const __m256i alphaMask = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
     // The last eight pixels, which may overlap the groups below, are blended first from the
     // target as it is. A transparent tail changes nothing and is neither read nor written, so an
     // untouched memory page at the row's end stays unbacked.
     const __m256i lastSource = Load(source + n - 8);
-    const bool lastShows = !_mm256_testz_si256(lastSource, lastSource);
+    const bool lastShows = !AllClear(lastSource);
     const __m256i last = lastShows ? ImageOverEight(Load(pixels + n - 8), lastSource) : lastSource;
     for (int i = 0; i + 8 <= n; i += 8) {
         const __m256i s = Load(source + i);
         // Wholly transparent and wholly opaque groups, common in layer pictures, are exact
         // shortcuts of the formula.
-        if (_mm256_testz_si256(s, s)) {
+        if (AllClear(s)) {
             continue;
         }
-        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(s, alphaMask), alphaMask)) ==
-            -1) {
-            Store(pixels + i, s);
-            continue;
-        }
-        Store(pixels + i, ImageOverEight(Load(pixels + i), s));
+        Store(pixels + i, AllOpaque(s) ? s : ImageOverEight(Load(pixels + i), s));
     }
     if (lastShows) {
         Store(pixels + n - 8, last);
     }
+}
+
+// The pixels over the source, eight at a time, with the same shortcuts seen from the top.
+TV_AVX2 __m256i ImageUnderEight(__m256i top, __m256i s) {
+    if (AllOpaque(top) || AllClear(s)) {
+        return top;
+    }
+    return AllClear(top) ? s : ImageOverEight(s, top);
+}
+
+TV_AVX2 void ImageUnderAvx2(std::uint32_t* pixels, const std::uint32_t* source, int n) {
+    if (n < 8) {
+        Sse2Kernels().imageUnder(pixels, source, n);
+        return;
+    }
+    const __m256i last = ImageUnderEight(Load(pixels + n - 8), Load(source + n - 8));
+    for (int i = 0; i + 8 <= n; i += 8) {
+        const __m256i top = Load(pixels + i);
+        if (AllOpaque(top)) {
+            continue;
+        }
+        Store(pixels + i, ImageUnderEight(top, Load(source + i)));
+    }
+    Store(pixels + n - 8, last);
 }
 
 TV_AVX2 __m256i MixLanes(__m256i a, __m256i b, __m256i w) {
@@ -415,11 +441,12 @@ TV_AVX2 void LowerAlphaAvx2(std::uint32_t* pixels, int n, int alpha) {
 }  // namespace
 
 const BlendKernels& Avx2Kernels() {
-    static const BlendKernels kernels = {
-        FillOverAvx2,    MaskOverAvx2,      ImageOverAvx2,
-        BilinearRowAvx2, HalfDiscAreasAvx2, DiscAreasUpToAvx2,
-        AreaWeightsAvx2, BlendRowsAvx2,     DiscAreasAlongEdgesAvx2,
-        LowerAlphaAvx2};
+    static const BlendKernels kernels = {FillOverAvx2,      MaskOverAvx2,
+                                         ImageOverAvx2,     ImageUnderAvx2,
+                                         BilinearRowAvx2,   HalfDiscAreasAvx2,
+                                         DiscAreasUpToAvx2, AreaWeightsAvx2,
+                                         BlendRowsAvx2,     DiscAreasAlongEdgesAvx2,
+                                         LowerAlphaAvx2};
     return kernels;
 }
 

@@ -45,25 +45,35 @@ void MaskOverScalar(std::uint32_t* pixels, int n, const std::int16_t* weight,
     }
 }
 
+// Premultiplied s over d, for s neither clear nor opaque.
+std::uint32_t ImageOverPixel(std::uint32_t d, std::uint32_t s) {
+    const int inverse = 255 - static_cast<int>(s >> 24);
+    std::uint32_t out = 0;
+    for (int c = 0; c < 4; ++c) {
+        const int t = ByteOf(d, c) * inverse + 128;
+        const int sum = ByteOf(s, c) + ((t + (t >> 8)) >> 8);
+        out |= static_cast<std::uint32_t>(sum > 255 ? 255 : sum) << (8 * c);
+    }
+    return out;
+}
+
 void ImageOverScalar(std::uint32_t* pixels, const std::uint32_t* source, int n) {
     for (int i = 0; i < n; ++i) {
         const std::uint32_t s = source[i];
         if (s == 0) {
             continue;
         }
-        const int inverse = 255 - static_cast<int>(s >> 24);
-        if (inverse == 0) {
-            pixels[i] = s;
+        pixels[i] = (s >> 24) == 255 ? s : ImageOverPixel(pixels[i], s);
+    }
+}
+
+void ImageUnderScalar(std::uint32_t* pixels, const std::uint32_t* source, int n) {
+    for (int i = 0; i < n; ++i) {
+        const std::uint32_t top = pixels[i];
+        if ((top >> 24) == 255 || source[i] == 0) {
             continue;
         }
-        const std::uint32_t d = pixels[i];
-        std::uint32_t out = 0;
-        for (int c = 0; c < 4; ++c) {
-            const int t = ByteOf(d, c) * inverse + 128;
-            const int sum = ByteOf(s, c) + ((t + (t >> 8)) >> 8);
-            out |= static_cast<std::uint32_t>(sum > 255 ? 255 : sum) << (8 * c);
-        }
-        pixels[i] = out;
+        pixels[i] = top == 0 ? source[i] : ImageOverPixel(source[i], top);
     }
 }
 
@@ -146,11 +156,12 @@ void LowerAlphaScalar(std::uint32_t* pixels, int n, int alpha) {
 }  // namespace
 
 const BlendKernels& ScalarKernels() {
-    static const BlendKernels kernels = {
-        FillOverScalar,    MaskOverScalar,      ImageOverScalar,
-        BilinearRowScalar, HalfDiscAreasScalar, DiscAreasUpToScalar,
-        AreaWeightsScalar, BlendRowsScalar,     DiscAreasAlongEdgesScalar,
-        LowerAlphaScalar};
+    static const BlendKernels kernels = {FillOverScalar,      MaskOverScalar,
+                                         ImageOverScalar,     ImageUnderScalar,
+                                         BilinearRowScalar,   HalfDiscAreasScalar,
+                                         DiscAreasUpToScalar, AreaWeightsScalar,
+                                         BlendRowsScalar,     DiscAreasAlongEdgesScalar,
+                                         LowerAlphaScalar};
     return kernels;
 }
 

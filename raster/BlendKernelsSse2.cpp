@@ -76,32 +76,56 @@ __m128i SpreadAlpha(__m128i unpacked) {
     return _mm_shufflehi_epi16(_mm_shufflelo_epi16(unpacked, 0xFF), 0xFF);
 }
 
-void ImageOverSse2(std::uint32_t* pixels, const std::uint32_t* source, int n) {
+// Premultiplied s over d, four pixels.
+__m128i ImageOverFour(__m128i d, __m128i s) {
     const __m128i zero = _mm_setzero_si128();
-    const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
     const __m128i full = _mm_set1_epi16(255);
     const __m128i half = _mm_set1_epi16(128);
+    const __m128i inverseLow = _mm_sub_epi16(full, SpreadAlpha(_mm_unpacklo_epi8(s, zero)));
+    const __m128i inverseHigh = _mm_sub_epi16(full, SpreadAlpha(_mm_unpackhi_epi8(s, zero)));
+    const __m128i low =
+        _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), inverseLow), half);
+    const __m128i high =
+        _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), inverseHigh), half);
+    const __m128i scaled = _mm_packus_epi16(DivideBy255(low), DivideBy255(high));
+    return _mm_adds_epu8(scaled, s);
+}
+
+bool AllClear(__m128i v) {
+    return _mm_movemask_epi8(_mm_cmpeq_epi32(v, _mm_setzero_si128())) == 0xFFFF;
+}
+
+bool AllOpaque(__m128i v) {
+    const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    return _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(v, alphaMask), alphaMask)) == 0xFFFF;
+}
+
+void ImageOverSse2(std::uint32_t* pixels, const std::uint32_t* source, int n) {
     int i = 0;
     for (; i + 4 <= n; i += 4) {
         const __m128i s = Load(source + i);
-        if (_mm_movemask_epi8(_mm_cmpeq_epi32(s, zero)) == 0xFFFF) {
+        if (AllClear(s)) {
             continue;
         }
-        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, alphaMask), alphaMask)) == 0xFFFF) {
-            Store(pixels + i, s);
-            continue;
-        }
-        const __m128i d = Load(pixels + i);
-        const __m128i inverseLow = _mm_sub_epi16(full, SpreadAlpha(_mm_unpacklo_epi8(s, zero)));
-        const __m128i inverseHigh = _mm_sub_epi16(full, SpreadAlpha(_mm_unpackhi_epi8(s, zero)));
-        const __m128i low =
-            _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), inverseLow), half);
-        const __m128i high =
-            _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), inverseHigh), half);
-        const __m128i scaled = _mm_packus_epi16(DivideBy255(low), DivideBy255(high));
-        Store(pixels + i, _mm_adds_epu8(scaled, s));
+        Store(pixels + i, AllOpaque(s) ? s : ImageOverFour(Load(pixels + i), s));
     }
     ScalarKernels().imageOver(pixels + i, source + i, n - i);
+}
+
+void ImageUnderSse2(std::uint32_t* pixels, const std::uint32_t* source, int n) {
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const __m128i top = Load(pixels + i);
+        if (AllOpaque(top)) {
+            continue;
+        }
+        const __m128i s = Load(source + i);
+        if (AllClear(s)) {
+            continue;
+        }
+        Store(pixels + i, AllClear(top) ? s : ImageOverFour(s, top));
+    }
+    ScalarKernels().imageUnder(pixels + i, source + i, n - i);
 }
 
 // a + ((b - a) * w >> 15) per 16-bit lane: mulhi gives (2 (b - a) w) >> 16, the same value.
@@ -320,11 +344,12 @@ void LowerAlphaSse2(std::uint32_t* pixels, int n, int alpha) {
 }  // namespace
 
 const BlendKernels& Sse2Kernels() {
-    static const BlendKernels kernels = {
-        FillOverSse2,    MaskOverSse2,      ImageOverSse2,
-        BilinearRowSse2, HalfDiscAreasSse2, DiscAreasUpToSse2,
-        AreaWeightsSse2, BlendRowsSse2,     DiscAreasAlongEdgesSse2,
-        LowerAlphaSse2};
+    static const BlendKernels kernels = {FillOverSse2,      MaskOverSse2,
+                                         ImageOverSse2,     ImageUnderSse2,
+                                         BilinearRowSse2,   HalfDiscAreasSse2,
+                                         DiscAreasUpToSse2, AreaWeightsSse2,
+                                         BlendRowsSse2,     DiscAreasAlongEdgesSse2,
+                                         LowerAlphaSse2};
     return kernels;
 }
 

@@ -22,13 +22,14 @@ constexpr const char* kLayerFailed = FailureText(Failure::CreateLayer);
 constexpr const char* kOutputImageFailed = FailureText(Failure::OutputImage);
 constexpr const char* kOutputAgentFailed = FailureText(Failure::OutputAgent);
 
-// The caches and the composed page are made in bands of rows side by side. Past eight the
-// layers' reads fill the memory's bandwidth.
-constexpr int kMostBands = 8;
+// The caches and the composed page are made in bands of rows side by side, on every core: the
+// layers' reads go on gaining from more threads up to at least fifteen.
+constexpr int kMostBands = 32;
 constexpr int kRebuildChunkRows = 16;
 
-int BandCount(const Rect& area) {
-    return RowBandCount(area.width, area.height, SideBySideLimit(kMostBands));
+int BandCount(const Rect& area, std::size_t picturesRead) {
+    return RowBandCount(area.width, area.height, static_cast<int>(picturesRead),
+                        SideBySideLimit(kMostBands));
 }
 
 // What the caches are made of, from the back: the visible layers behind the active one and
@@ -62,7 +63,7 @@ bool IsClearIn(const Surface& picture, const Rect& area) {
     }
     // A new layer's pages are first read here, so the bands also share the cost of mapping them.
     std::atomic<bool> clear = true;
-    const int bands = BandCount(inside);
+    const int bands = BandCount(inside, 1);
     RunSideBySide(bands, [&](int band) {
         const Rect rows = RowBand(inside, band, bands);
         for (int y = rows.y; y < rows.Bottom() && clear.load(std::memory_order_relaxed); ++y) {
@@ -280,7 +281,7 @@ void ViewRenderer::ComposeArea(const Rect& area) {
     const Layer* active = m_canvas.GetActiveLayer();
     const Surface* activePicture =
         active != nullptr && active->IsVisible() ? active->GetPicture() : nullptr;
-    const int bands = BandCount(area);
+    const int bands = BandCount(area, 3);
     RunSideBySide(bands, [&](int band) {
         PageComposer::ComposeArea(*composedPage, *m_behind.Picture(), activePicture,
                                   *m_front.Picture(), RowBand(area, band, bands));
@@ -344,7 +345,7 @@ void ViewRenderer::BuildCaches(const Rect& area) {
 
 void ViewRenderer::DrawInBands(const Rect& area, const LayerCache::Work& behind,
                                const LayerCache::Work& front) {
-    const int bands = BandCount(area);
+    const int bands = BandCount(area, m_behind.PicturesRead(behind) + m_front.PicturesRead(front));
     // The scratch rows are allocated here: memory asked for on the bands' threads would give
     // each thread an allocator arena of its own, tens of megabytes of address space apiece.
     std::vector<std::uint32_t> scratch(static_cast<std::size_t>(bands) *

@@ -111,7 +111,7 @@ bool ZoomedCopy::DrawByPixman(const RectF& destination, const Rect& source) {
         return true;
     }
     const Rect area{columns.begin, rows.begin, columns.end - columns.begin, rows.end - rows.begin};
-    const int bands = RowBandCount(area.width, area.height, m_mostBands);
+    const int bands = RowBandCount(area.width, area.height, 1, m_mostBands);
     std::atomic<bool> drawn = true;
     const auto drawBand = [&, this](int band) {
         if (!DrawBand(destination, source, RowBand(area, band, bands))) {
@@ -159,7 +159,7 @@ void ZoomedCopy::DrawByAgent(const RectF& destination, const Rect& source) {
     m_window->SetCompositingMode(CompositingMode::SourceCopy);
     if (IsOneToOne(destination, source)) {
         // Row bands of a plain copy, side by side: the agent's image drawing keeps no state.
-        const int bands = RowBandCount(source.width, source.height, m_mostBands);
+        const int bands = RowBandCount(source.width, source.height, 1, m_mostBands);
         RunSideBySide(bands, [&, this](int band) {
             const Rect rows = RowBand(source, band, bands);
             m_window->DrawImagePointRect(*m_page, static_cast<int>(destination.x),

@@ -86,6 +86,31 @@ TEST_F(KernelTest, ImageOver) {
     });
 }
 
+// Under is over with the roles swapped, on every level, with runs of clear and opaque pixels on
+// either side for the shortcuts.
+TEST_F(KernelTest, ImageUnderIsTheSourceCopiedAndThePixelsDrawnOverIt) {
+    for (const SimdLevel level : SupportedLevels()) {
+        ASSERT_TRUE(SelectSimdLevel(level));
+        for (int n = 0; n <= 41; ++n) {
+            std::mt19937 random(static_cast<unsigned>(n) * 97 + 3);
+            auto pixels = Pixels(random, n);
+            auto source = Pixels(random, n);
+            for (auto* side : {&pixels, &source}) {
+                const int run = static_cast<int>(random() % 3);
+                const int from = n == 0 ? 0 : static_cast<int>(random() % static_cast<unsigned>(n));
+                for (int i = from; i < n && run > 0; ++i) {
+                    (*side)[i] = run == 1 ? 0 : ((*side)[i] | 0xFF000000u);
+                }
+            }
+            auto expected = source;
+            ScalarKernels().imageOver(expected.data(), pixels.data(), n);
+            expected[n] = pixels[n];
+            ActiveKernels().imageUnder(pixels.data(), source.data(), n);
+            ASSERT_EQ(Raw(expected), Raw(pixels)) << LevelName(level) << ", n = " << n;
+        }
+    }
+}
+
 TEST_F(KernelTest, LowerAlpha) {
     ExpectSameForEveryLevel([](const BlendKernels& k, int n, std::mt19937& random) {
         auto pixels = Pixels(random, n);

@@ -173,16 +173,17 @@ private:
     std::mt19937 m_random;
     std::vector<Layer> m_layers;
     int m_active = 0;
-    LayerCache m_behind{LayerCache::Side::Behind};
-    LayerCache m_front{LayerCache::Side::InFront};
+    // Checkpoints close together, so that the walk meets them on small stacks.
+    LayerCache m_behind{LayerCache::Side::Behind, 3};
+    LayerCache m_front{LayerCache::Side::InFront, 3};
     std::vector<CacheIngredient> m_behindNow;
     std::vector<CacheIngredient> m_frontNow;
     std::vector<std::uint32_t> m_row = std::vector<std::uint32_t>(kWidth);
 };
 
 // Whatever the layer operations, a cache brought along step by step - layers drawn on, clear
-// layers passed over, the spare put in place of the cache - holds the bytes a composition from
-// nothing would.
+// layers passed over, the spare put in place of the cache, drawing resumed from a checkpoint -
+// holds the bytes a composition from nothing would.
 TEST(LayerCacheTest, FollowingTheLayerOperationsGivesTheBytesOfAFreshComposition) {
     for (unsigned seed = 1; seed <= 20; ++seed) {
         CachedStack stack(seed);
@@ -239,6 +240,60 @@ TEST(LayerCacheTest, ALayerBesideTheActiveOneComingOrGoingCostsOneLayerAtMost) {
     std::tie(changed, work) = follow(reordered);
     EXPECT_TRUE(work.needed);
     EXPECT_TRUE(work.clear);
+}
+
+// A layer hidden far from the active one is drawn again from the last checkpoint before it, and
+// so is any later change there while the checkpoints before it stand.
+TEST(LayerCacheTest, AChangeFarFromTheActiveLayerIsDrawnFromTheLastCheckpointBeforeIt) {
+    for (const LayerCache::Side side : {LayerCache::Side::Behind, LayerCache::Side::InFront}) {
+        LayerCache cache(side, 4);
+        ASSERT_TRUE(cache.Create(kWidth, kHeight));
+        std::vector<std::unique_ptr<Surface>> pictures;
+        std::vector<CacheIngredient> layers;
+        for (int i = 0; i < 13; ++i) {
+            pictures.push_back(Surface::Create(kWidth, kHeight, PixelFormat::PremultipliedArgb));
+            pictures.back()->ScanLine(i % kHeight)[i] = 0x80402010u;
+            layers.push_back({pictures.back().get(), pictures.back()->Serial()});
+        }
+        // Listed from the back; the drawing order of the cache in front is the other way round.
+        const auto drawnAt = [&](std::size_t place) {
+            return side == LayerCache::Side::Behind ? place : layers.size() - 1 - place;
+        };
+        std::vector<std::uint32_t> row(kWidth);
+        const auto follow = [&](const std::vector<CacheIngredient>& now) {
+            LayerCache::Work work;
+            cache.Follow(now, IsClear, &work);
+            cache.DrawRows(kWhole, work, row.data());
+            cache.WorkDoneWhereHeld(work);
+            return work;
+        };
+        follow(layers);
+
+        std::vector<CacheIngredient> hidden = layers;
+        hidden.erase(hidden.begin() + static_cast<std::ptrdiff_t>(drawnAt(9)));
+        LayerCache::Work work = follow(hidden);
+        EXPECT_TRUE(work.needed);
+        EXPECT_FALSE(work.clear);
+        EXPECT_EQ(work.first, 8u);
+        EXPECT_EQ(work.fromCheckpoint, 1);
+        EXPECT_EQ(cache.PicturesRead(work), 5u);
+
+        work = follow(layers);
+        EXPECT_EQ(work.first, 8u) << "shown again";
+
+        std::vector<CacheIngredient> early = layers;
+        early.erase(early.begin() + static_cast<std::ptrdiff_t>(drawnAt(2)));
+        work = follow(early);
+        EXPECT_TRUE(work.clear) << "no checkpoint before the third layer";
+        work = follow(layers);
+        EXPECT_TRUE(work.clear);
+
+        LayerCache fresh(side);
+        ASSERT_TRUE(fresh.Create(kWidth, kHeight));
+        fresh.Take(layers);
+        fresh.DrawRows(kWhole, fresh.WholeWork(), row.data());
+        EXPECT_TRUE(SamePixels(*cache.Picture(), *fresh.Picture()));
+    }
 }
 
 }  // namespace

@@ -42,6 +42,15 @@ bool SameList(const std::vector<CacheIngredient>& a, const std::vector<CacheIngr
 
 }  // namespace
 
+std::size_t CacheRecipe::SharedStart(const std::vector<CacheIngredient>& now) const {
+    std::size_t shared = 0;
+    while (shared < now.size() && shared < m_ingredients.size() &&
+           SameLayer(now[shared], m_ingredients[shared])) {
+        ++shared;
+    }
+    return shared;
+}
+
 CacheChange CacheRecipe::Follow(const std::vector<CacheIngredient>& now, const IsClear& isClear,
                                 std::size_t* firstNew) {
     CacheChange change = CacheChange::Different;

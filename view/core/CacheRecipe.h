@@ -40,6 +40,9 @@ public:
     // The cache is made again from these layers.
     void Take(const std::vector<CacheIngredient>& now) { m_ingredients = now; }
 
+    // How many of the layers, from the first, are the ones the cache was made from.
+    std::size_t SharedStart(const std::vector<CacheIngredient>& now) const;
+
     // Compares the layers the cache should show with those it was made from and takes them as
     // its own. With MoreDrawnOn, `firstNew` is where the layers to draw on begin.
     CacheChange Follow(const std::vector<CacheIngredient>& now, const IsClear& isClear,

@@ -12,8 +12,8 @@ namespace tv {
 
 namespace {
 
-// The spare is made only while the memory budget could still grant this many more page-size
-// pictures beside it, so that it never costs the user a layer.
+// The spare and the checkpoints are made only while the memory budget could still grant this
+// many more page-size pictures beside each, so that they never cost the user a layer.
 constexpr std::uint64_t kSpareRoomPictures = 8;
 
 std::uint64_t PictureBytes(int width, int height) {
@@ -21,14 +21,24 @@ std::uint64_t PictureBytes(int width, int height) {
            sizeof(std::uint32_t);
 }
 
+void CopyRows(const Surface& from, Surface& to, const Rect& area) {
+    for (int y = area.y; y < area.Bottom(); ++y) {
+        std::memcpy(to.ScanLine(y) + area.x, from.ScanLine(y) + area.x,
+                    static_cast<std::size_t>(area.width) * sizeof(std::uint32_t));
+    }
+}
+
 }  // namespace
 
-LayerCache::LayerCache(Side side) : m_side(side) {}
+LayerCache::LayerCache(Side side, std::size_t checkpointSpacing)
+    : m_side(side), m_checkpointSpacing(std::max<std::size_t>(checkpointSpacing, 1)) {}
 
 LayerCache::~LayerCache() = default;
 
 bool LayerCache::Create(int width, int height) {
     Release();
+    m_width = width;
+    m_height = height;
     m_picture = Surface::CreateCompatible(width, height, nullptr);
     if (MemoryBudget::Process().CanTake(PictureBytes(width, height) * (1 + kSpareRoomPictures))) {
         m_spare = Surface::CreateCompatible(width, height, nullptr);
@@ -39,6 +49,7 @@ bool LayerCache::Create(int width, int height) {
 void LayerCache::Release() {
     m_picture.reset();
     m_spare.reset();
+    m_checkpoints.clear();
     m_spareHolds = true;
     Order({});
     m_recipe.Take(m_ordered);
@@ -54,12 +65,21 @@ void LayerCache::Order(const std::vector<CacheIngredient>& fromTheBack) {
 void LayerCache::Take(const std::vector<CacheIngredient>& fromTheBack) {
     Order(fromTheBack);
     m_recipe.Take(m_ordered);
+    FitCheckpoints();
+    Forgotten();
+}
+
+void LayerCache::Forgotten() {
     m_spareHolds = true;
+    for (std::size_t i = 0; i < m_checkpoints.size(); ++i) {
+        m_checkpoints[i].holds = PlaceOf(i) < m_ordered.size();
+    }
 }
 
 bool LayerCache::Follow(const std::vector<CacheIngredient>& fromTheBack,
                         const CacheRecipe::IsClear& isClear, Work* work) {
     Order(fromTheBack);
+    KeepCheckpointsUpTo(m_recipe.SharedStart(m_ordered));
     const std::uint64_t lastBefore =
         m_recipe.Ingredients().empty() ? 0 : m_recipe.Ingredients().back().serial;
     std::size_t firstNew = 0;
@@ -72,7 +92,8 @@ bool LayerCache::Follow(const std::vector<CacheIngredient>& fromTheBack,
             }
             return false;
         case CacheChange::MoreDrawnOn:
-            *work = Work{true, false, firstNew};
+            FitCheckpoints();
+            *work = Work{true, false, firstNew, -1};
             return true;
         case CacheChange::LastGone:
             if (m_spare && m_spareHolds) {
@@ -84,14 +105,76 @@ bool LayerCache::Follow(const std::vector<CacheIngredient>& fromTheBack,
         case CacheChange::Different:
             break;
     }
-    *work = WholeWork();
+    FitCheckpoints();
+    *work = FromLastCheckpoint();
     return true;
 }
 
-void LayerCache::WorkDoneWhereHeld(const Work& work) {
-    if (work.needed) {
-        m_spareHolds = true;
+void LayerCache::KeepCheckpointsUpTo(std::size_t shared) {
+    for (std::size_t i = 0; i < m_checkpoints.size(); ++i) {
+        const std::size_t place = PlaceOf(i);
+        m_checkpoints[i].holds =
+            m_checkpoints[i].holds && place <= shared && place < m_ordered.size();
     }
+}
+
+LayerCache::Work LayerCache::FromLastCheckpoint() const {
+    for (std::size_t i = m_checkpoints.size(); i-- > 0;) {
+        if (m_checkpoints[i].holds) {
+            return Work{true, false, PlaceOf(i), static_cast<int>(i)};
+        }
+    }
+    return WholeWork();
+}
+
+void LayerCache::FitCheckpoints() {
+    const std::uint64_t bytes = PictureBytes(m_width, m_height);
+    // Given back first when memory runs short, so that they never cost the user a layer; kept a
+    // while past the last layer, so that hiding and showing there does not make them anew.
+    while (!m_checkpoints.empty() &&
+           (PlaceOf(m_checkpoints.size() - 1) >= m_ordered.size() + m_checkpointSpacing ||
+            !MemoryBudget::Process().CanTake(bytes * kSpareRoomPictures))) {
+        m_checkpoints.pop_back();
+    }
+    while (m_picture && PlaceOf(m_checkpoints.size()) < m_ordered.size() &&
+           MemoryBudget::Process().CanTake(bytes * (1 + kSpareRoomPictures))) {
+        std::unique_ptr<Surface> picture = Surface::CreateCompatible(m_width, m_height, nullptr);
+        if (!picture) {
+            return;
+        }
+        m_checkpoints.push_back(Checkpoint{std::move(picture), false});
+    }
+}
+
+std::size_t LayerCache::PicturesRead(const Work& work) const {
+    if (!work.needed || work.first >= m_ordered.size()) {
+        return work.needed ? 1 : 0;
+    }
+    return m_ordered.size() - work.first + (work.clear ? 0 : 1);
+}
+
+void LayerCache::WorkDoneWhereHeld(const Work& work) {
+    if (!work.needed) {
+        return;
+    }
+    m_spareHolds = true;
+    for (std::size_t i = 0; i < m_checkpoints.size(); ++i) {
+        const std::size_t place = PlaceOf(i);
+        if (place >= work.first && place < m_ordered.size()) {
+            m_checkpoints[i].holds = true;
+        }
+    }
+}
+
+Surface* LayerCache::WrittenBefore(std::size_t layer, const Work& work) const {
+    if (layer == 0 || layer % m_checkpointSpacing != 0) {
+        return nullptr;
+    }
+    const std::size_t index = layer / m_checkpointSpacing - 1;
+    if (index >= m_checkpoints.size() || static_cast<int>(index) == work.fromCheckpoint) {
+        return nullptr;
+    }
+    return m_checkpoints[index].picture.get();
 }
 
 void LayerCache::DrawRows(const Rect& rows, const Work& work, std::uint32_t* row) {
@@ -106,19 +189,18 @@ void LayerCache::DrawRows(const Rect& rows, const Work& work, std::uint32_t* row
         for (int y = area.y; y < area.Bottom(); ++y) {
             std::fill_n(m_picture->ScanLine(y) + area.x, area.width, std::uint32_t{0});
         }
+    } else if (work.fromCheckpoint >= 0) {
+        CopyRows(*m_checkpoints[static_cast<std::size_t>(work.fromCheckpoint)].picture, *m_picture,
+                 area);
     }
     for (std::size_t i = work.first; i < m_ordered.size(); ++i) {
         if (i + 1 == m_ordered.size() && m_spare) {
-            CopyToSpare(area);
+            CopyRows(*m_picture, *m_spare, area);
+        }
+        if (Surface* checkpoint = WrittenBefore(i, work)) {
+            CopyRows(*m_picture, *checkpoint, area);
         }
         DrawLayer(*m_ordered[i].picture, area, row);
-    }
-}
-
-void LayerCache::CopyToSpare(const Rect& area) {
-    for (int y = area.y; y < area.Bottom(); ++y) {
-        std::memcpy(m_spare->ScanLine(y) + area.x, m_picture->ScanLine(y) + area.x,
-                    static_cast<std::size_t>(area.width) * sizeof(std::uint32_t));
     }
 }
 
@@ -135,6 +217,11 @@ void LayerCache::DrawLayer(const Surface& layer, const Rect& area, std::uint32_t
         if (m_side == Side::Behind) {
             CompositeRow(cache, m_picture->Format(), source, layer.Format(), n,
                          CompositingMode::SourceOver, kernels);
+            continue;
+        }
+        if (m_picture->Format() == PixelFormat::PremultipliedArgb &&
+            layer.Format() == PixelFormat::PremultipliedArgb) {
+            kernels.imageUnder(cache, source, n);
             continue;
         }
         // Under: the cache drawn over the layer's row, which then takes the cache's place.

@@ -61,8 +61,8 @@ int SideBySideLimit(int most) {
     return std::clamp(cores, 1, std::max(1, most));
 }
 
-int RowBandCount(int width, int height, int most) {
-    const std::int64_t pixels = std::int64_t{width} * height;
+int RowBandCount(int width, int height, int pictures, int most) {
+    const std::int64_t pixels = std::int64_t{width} * height * std::max(pictures, 1);
     return static_cast<int>(std::min<std::int64_t>(
         {most, std::max<std::int64_t>(1, pixels / kLeastBandPixels), std::max(height, 1)}));
 }

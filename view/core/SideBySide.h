@@ -15,11 +15,11 @@ void RunSideBySide(int count, const std::function<void(int)>& work);
 // `most`, at least one.
 int SideBySideLimit(int most);
 
-// How many bands the rows of an area are split into to run side by side: at most `most` and
-// one per row, and no more than the area is worth (a band is worth a thread of its own from
-// about an eighth of a full HD window on; below that starting the thread costs more than it
-// saves).
-int RowBandCount(int width, int height, int most);
+// How many bands the rows of an area are split into to run side by side, for work that reads
+// `pictures` pictures per pixel: at most `most` and one per row, and no more than the work is
+// worth (a band is worth a thread of its own from about an eighth of a full HD window read once;
+// below that starting the thread costs more than it saves).
+int RowBandCount(int width, int height, int pictures, int most);
 // Band `band` of `bands` of the area's rows, the bands together covering the area once.
 Rect RowBand(const Rect& area, int band, int bands);
 
