@@ -347,6 +347,21 @@ protected:
     QString VisibleWindow(const QString& pattern) {
         return Xdotool({"search", "--onlyvisible", "--name", pattern}).section('\n', 0, 0);
     }
+    // Each shown window's name and place, a line each, to tell what was on the screen.
+    QString ShownWindows() {
+        QString list;
+        for (const QString& window :
+             Xdotool({"search", "--onlyvisible", "--name", "."}).split('\n', Qt::SkipEmptyParts)) {
+            const QRect place = ClientGeometry(window);
+            list += QString("\n  %1 at %2, %3, %4 x %5")
+                        .arg(Xdotool({"getwindowname", window}).trimmed())
+                        .arg(place.x())
+                        .arg(place.y())
+                        .arg(place.width())
+                        .arg(place.height());
+        }
+        return list;
+    }
     QString WaitForWindow(const QString& pattern) {
         QString window;
         QElapsedTimer timer;
@@ -1029,7 +1044,14 @@ TEST_F(EndToEndTest, UnderAWindowManagerThePaletteAndMenuAreWholeAndATipTakesNoC
     const QPoint menuButton = placed.topLeft() + QPoint(130 + 10, 70 + 20);
     Click(menuButton);
     const QString menu = WaitForWindow("^File/Edit Menu$");
-    ASSERT_FALSE(menu.isEmpty()) << "the palette's last button showed no file/edit menu";
+    if (menu.isEmpty()) {
+        Screen().save(TV_E2E_OUTPUT_DIR "/e2e-palette-no-menu.png");
+    }
+    ASSERT_FALSE(menu.isEmpty()) << "the palette's last button at " << menuButton.x() << ", "
+                                 << menuButton.y() << " showed no file/edit menu; the palette "
+                                 << "is at " << ClientGeometry(palette).x() << ", "
+                                 << ClientGeometry(palette).y() << " now, and the shown windows are"
+                                 << ShownWindows().toStdString();
     EXPECT_TRUE(WaitFor([&] { return FrameGeometry(menu).size() == QSize(110, 130); }))
         << "the first file/edit menu is " << FrameGeometry(menu).width() << " x "
         << FrameGeometry(menu).height() << " with its frame";
