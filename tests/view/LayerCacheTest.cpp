@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "raster/MemoryBudget.h"
 #include "raster/Surface.h"
+#include "support/FixedMemory.h"
 
 namespace tv {
 namespace {
@@ -293,6 +295,71 @@ TEST(LayerCacheTest, AChangeFarFromTheActiveLayerIsDrawnFromTheLastCheckpointBef
         fresh.Take(layers);
         fresh.DrawRows(kWhole, fresh.WholeWork(), row.data());
         EXPECT_TRUE(SamePixels(*cache.Picture(), *fresh.Picture()));
+    }
+}
+
+// Checkpoints are memory the user could want for layers: they are made only while the budget
+// could still grant eight more page-size pictures beside each, and given back at the next change
+// once it could not.
+TEST(LayerCacheTest, CheckpointsAreMadeOnlyWithRoomToSpareAndGivenBackWhenItRunsOut) {
+    // Pictures large enough that the budget reads its figures for eight of them.
+    constexpr int kSide = 256;
+    constexpr std::uint64_t kPicture = std::uint64_t{kSide} * kSide * sizeof(std::uint32_t);
+    std::vector<std::unique_ptr<Surface>> pictures;
+    std::vector<CacheIngredient> layers;
+    for (int i = 0; i < 13; ++i) {
+        pictures.push_back(Surface::Create(kSide, kSide, PixelFormat::PremultipliedArgb));
+        ASSERT_TRUE(pictures.back());
+        pictures.back()->ScanLine(i)[i] = 0x80402010u;
+        layers.push_back({pictures.back().get(), pictures.back()->Serial()});
+    }
+    std::vector<CacheIngredient> ninthHidden = layers;
+    ninthHidden.erase(ninthHidden.begin() + 9);
+    std::vector<std::uint32_t> row(kSide);
+    const Rect whole{0, 0, kSide, kSide};
+    const auto follow = [&](LayerCache& cache, const std::vector<CacheIngredient>& now) {
+        LayerCache::Work work;
+        cache.Follow(now, IsClear, &work);
+        cache.DrawRows(whole, work, row.data());
+        cache.WorkDoneWhereHeld(work);
+        return work;
+    };
+
+    {
+        const FixedMemory memory(6 * kPicture);
+        LayerCache cache(LayerCache::Side::Behind, 4);
+        ASSERT_TRUE(cache.Create(kSide, kSide));
+        follow(cache, layers);
+        EXPECT_TRUE(follow(cache, ninthHidden).clear) << "a checkpoint was made without the room";
+    }
+
+    const FixedMemory memory(40 * kPicture);
+    LayerCache cache(LayerCache::Side::Behind, 4);
+    ASSERT_TRUE(cache.Create(kSide, kSide));
+    follow(cache, layers);
+    const LayerCache::Work fromCheckpoint = follow(cache, ninthHidden);
+    EXPECT_FALSE(fromCheckpoint.clear);
+    EXPECT_EQ(fromCheckpoint.first, 8u);
+
+    std::vector<std::unique_ptr<Surface>> taken;
+    while (MemoryBudget::Process().CanTake(8 * kPicture)) {
+        taken.push_back(Surface::Create(kSide, kSide, PixelFormat::PremultipliedArgb));
+        ASSERT_TRUE(taken.back());
+    }
+    const std::uint64_t heldBefore = MemoryBudget::Process().Held();
+    follow(cache, layers);
+    EXPECT_LT(MemoryBudget::Process().Held(), heldBefore) << "no checkpoint was given back";
+    taken.clear();
+
+    LayerCache fresh(LayerCache::Side::Behind);
+    ASSERT_TRUE(fresh.Create(kSide, kSide));
+    fresh.Take(layers);
+    fresh.DrawRows(whole, fresh.WholeWork(), row.data());
+    for (int y = 0; y < kSide; ++y) {
+        ASSERT_EQ(std::memcmp(cache.Picture()->ScanLine(y), fresh.Picture()->ScanLine(y),
+                              kSide * sizeof(std::uint32_t)),
+                  0)
+            << "row " << y;
     }
 }
 
