@@ -347,6 +347,22 @@ protected:
     QString VisibleWindow(const QString& pattern) {
         return Xdotool({"search", "--onlyvisible", "--name", pattern}).section('\n', 0, 0);
     }
+    // The program's threads, a line each with what each waits in, to tell a busy or stuck
+    // program from one that lost an event.
+    QString ProgramThreads() {
+        QString list;
+        const QString tasks = QString("/proc/%1/task").arg(m_program.processId());
+        for (const QString& task : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            const auto read = [&](const char* name) {
+                QFile file(tasks + "/" + task + "/" + name);
+                return file.open(QIODevice::ReadOnly) ? QString(file.readAll()).trimmed()
+                                                      : QString();
+            };
+            list += QString("\n  %1 %2: %3, waiting in %4")
+                        .arg(task, read("comm"), read("stat").section(' ', 2, 2), read("wchan"));
+        }
+        return list;
+    }
     // Each shown window's name and place, a line each, to tell what was on the screen.
     QString ShownWindows() {
         QString list;
@@ -1051,7 +1067,8 @@ TEST_F(EndToEndTest, UnderAWindowManagerThePaletteAndMenuAreWholeAndATipTakesNoC
                                  << menuButton.y() << " showed no file/edit menu; the palette "
                                  << "is at " << ClientGeometry(palette).x() << ", "
                                  << ClientGeometry(palette).y() << " now, and the shown windows are"
-                                 << ShownWindows().toStdString();
+                                 << ShownWindows().toStdString()
+                                 << "\nThe program's threads:" << ProgramThreads().toStdString();
     EXPECT_TRUE(WaitFor([&] { return FrameGeometry(menu).size() == QSize(110, 130); }))
         << "the first file/edit menu is " << FrameGeometry(menu).width() << " x "
         << FrameGeometry(menu).height() << " with its frame";
