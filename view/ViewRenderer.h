@@ -35,8 +35,9 @@ struct PaintResult {
 // zoom or a scroll only composes the strips it uncovers and copies the window's area. Each
 // paint reads the layers each cache should show and the cache follows them (see LayerCache): the
 // same layers, or clear ones added, cost nothing; a layer arriving or leaving beside the active
-// one costs one layer; any other change composes that cache alone again where the view shows
-// the page, in bands of rows side by side. The canvas's stale mark (pixels of a layer other than
+// one costs one layer; any other change composes that cache alone again, from its last
+// checkpoint before the change, where the view shows the page, in bands of rows side by side.
+// The canvas's stale mark (pixels of a layer other than
 // the active one changed: undo, a merge, a loaded page) makes all three again.
 class ViewRenderer {
 public:
