@@ -1,5 +1,9 @@
 #include <QApplication>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <iostream>
 
 #include "app/CommandLine.h"
@@ -15,9 +19,23 @@ namespace {
 // The exit status when the program ends at start, for a file it could not open.
 constexpr int kStartFailed = 1;
 
+// Threads share this many allocator arenas. The C library otherwise gives every thread that
+// allocates an arena of its own, 64 MiB of address space each: the toolkit's painting threads
+// took half a gigabyte, and under an address-space limit the page's memory budget leaves only
+// 256 MiB for everything it does not count: a painting thread the toolkit started later could
+// not be had.
+constexpr int kAllocatorArenas = 2;
+
+void ShareAllocatorArenas() {
+#if defined(__GLIBC__)
+    mallopt(M_ARENA_MAX, kAllocatorArenas);
+#endif
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    ShareAllocatorArenas();
     // Help and the version are printed without a display.
     const tv::CommandLine commandLine = tv::CommandLine::Parse(argc, argv);
     if (commandLine.EndsProgram()) {

@@ -363,6 +363,19 @@ protected:
         }
         return list;
     }
+    // The program's mapped address space in bytes.
+    qint64 AddressSpaceInUse() {
+        QFile status(QString("/proc/%1/status").arg(m_program.processId()));
+        if (!status.open(QIODevice::ReadOnly)) {
+            return -1;
+        }
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            if (line.startsWith("VmSize:")) {
+                return line.mid(7).trimmed().split(' ').value(0).toLongLong() * 1024;
+            }
+        }
+        return -1;
+    }
     // Each shown window's name and place, a line each, to tell what was on the screen.
     QString ShownWindows() {
         QString list;
@@ -842,6 +855,12 @@ TEST_F(EndToEndTest, APageThatCannotBeHadLeavesAPageToPaintOnAndCommandsThatWork
     Xdotool({"key", "ctrl+n"});
     ASSERT_NO_FATAL_FAILURE(DismissMessage("no message at New"));
     ASSERT_EQ(m_program.state(), QProcess::Running);
+    // The toolkit starts painting threads as it needs them, each with its stack: the page left
+    // room for them.
+    const qint64 inUse = AddressSpaceInUse();
+    EXPECT_GT(inUse, 0) << "the program's address space could not be read";
+    EXPECT_LT(inUse, kAddressSpace - (qint64{64} << 20))
+        << "the program uses " << (inUse >> 20) << " MiB of " << (kAddressSpace >> 20);
 
     // The page below the menu bar is white and takes a stroke.
     const QPoint page(0, 40);
