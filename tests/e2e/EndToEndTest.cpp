@@ -1079,15 +1079,22 @@ TEST_F(EndToEndTest, UnderAWindowManagerThePaletteAndMenuAreWholeAndATipTakesNoC
     const QPoint menuButton = placed.topLeft() + QPoint(130 + 10, 70 + 20);
     Click(menuButton);
     const QString menu = WaitForWindow("^File/Edit Menu$");
+    QString secondClick;
     if (menu.isEmpty()) {
         Screen().save(TV_E2E_OUTPUT_DIR "/e2e-palette-no-menu.png");
+        // Whether the button works at all, or only that one click was lost: the test fails
+        // either way.
+        Click(menuButton);
+        secondClick =
+            WaitForWindow("^File/Edit Menu$").isEmpty() ? "did not show it either" : "showed it";
     }
     ASSERT_FALSE(menu.isEmpty()) << "the palette's last button at " << menuButton.x() << ", "
                                  << menuButton.y() << " showed no file/edit menu; the palette "
                                  << "is at " << ClientGeometry(palette).x() << ", "
                                  << ClientGeometry(palette).y() << " now, and the shown windows are"
                                  << ShownWindows().toStdString()
-                                 << "\nThe program's threads:" << ProgramThreads().toStdString();
+                                 << "\nThe program's threads:" << ProgramThreads().toStdString()
+                                 << "\nA second click there " << secondClick.toStdString();
     EXPECT_TRUE(WaitFor([&] { return FrameGeometry(menu).size() == QSize(110, 130); }))
         << "the first file/edit menu is " << FrameGeometry(menu).width() << " x "
         << FrameGeometry(menu).height() << " with its frame";
