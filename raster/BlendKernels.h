@@ -110,6 +110,9 @@ struct BlendKernels {
     void (*lowerAlpha)(std::uint32_t* pixels, int n, int alpha);
 };
 
+// Premultiplied source over premultiplied destination, one pixel, as imageOver rounds it.
+std::uint32_t PremultipliedOver(std::uint32_t destination, std::uint32_t source);
+
 // The constants of fillOver and maskOver for a straight colour at opacity (0..255).
 FillColor MakeFillColor(Color color, int opacity);
 MaskColor MakeMaskColor(Color color);

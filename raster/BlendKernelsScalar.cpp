@@ -45,25 +45,13 @@ void MaskOverScalar(std::uint32_t* pixels, int n, const std::int16_t* weight,
     }
 }
 
-// Premultiplied s over d, for s neither clear nor opaque.
-std::uint32_t ImageOverPixel(std::uint32_t d, std::uint32_t s) {
-    const int inverse = 255 - static_cast<int>(s >> 24);
-    std::uint32_t out = 0;
-    for (int c = 0; c < 4; ++c) {
-        const int t = ByteOf(d, c) * inverse + 128;
-        const int sum = ByteOf(s, c) + ((t + (t >> 8)) >> 8);
-        out |= static_cast<std::uint32_t>(sum > 255 ? 255 : sum) << (8 * c);
-    }
-    return out;
-}
-
 void ImageOverScalar(std::uint32_t* pixels, const std::uint32_t* source, int n) {
     for (int i = 0; i < n; ++i) {
         const std::uint32_t s = source[i];
         if (s == 0) {
             continue;
         }
-        pixels[i] = (s >> 24) == 255 ? s : ImageOverPixel(pixels[i], s);
+        pixels[i] = (s >> 24) == 255 ? s : PremultipliedOver(pixels[i], s);
     }
 }
 
@@ -73,7 +61,7 @@ void ImageUnderScalar(std::uint32_t* pixels, const std::uint32_t* source, int n)
         if ((top >> 24) == 255 || source[i] == 0) {
             continue;
         }
-        pixels[i] = top == 0 ? source[i] : ImageOverPixel(source[i], top);
+        pixels[i] = top == 0 ? source[i] : PremultipliedOver(source[i], top);
     }
 }
 
@@ -154,6 +142,17 @@ void LowerAlphaScalar(std::uint32_t* pixels, int n, int alpha) {
 }
 
 }  // namespace
+
+std::uint32_t PremultipliedOver(std::uint32_t destination, std::uint32_t source) {
+    const int inverse = 255 - static_cast<int>(source >> 24);
+    std::uint32_t out = 0;
+    for (int c = 0; c < 4; ++c) {
+        const int t = ByteOf(destination, c) * inverse + 128;
+        const int sum = ByteOf(source, c) + ((t + (t >> 8)) >> 8);
+        out |= static_cast<std::uint32_t>(sum > 255 ? 255 : sum) << (8 * c);
+    }
+    return out;
+}
 
 const BlendKernels& ScalarKernels() {
     static const BlendKernels kernels = {FillOverScalar,      MaskOverScalar,

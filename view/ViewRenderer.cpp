@@ -26,6 +26,8 @@ constexpr const char* kOutputAgentFailed = FailureText(Failure::OutputAgent);
 // layers' reads go on gaining from more threads up to at least fifteen.
 constexpr int kMostBands = 32;
 constexpr int kRebuildChunkRows = 16;
+// The composed page reads the cache behind, the active layer and the cache in front.
+constexpr std::size_t kComposedPictures = 3;
 
 int BandCount(const Rect& area, std::size_t picturesRead) {
     return RowBandCount(area.width, area.height, static_cast<int>(picturesRead),
@@ -281,7 +283,7 @@ void ViewRenderer::ComposeArea(const Rect& area) {
     const Layer* active = m_canvas.GetActiveLayer();
     const Surface* activePicture =
         active != nullptr && active->IsVisible() ? active->GetPicture() : nullptr;
-    const int bands = BandCount(area, 3);
+    const int bands = BandCount(area, kComposedPictures);
     RunSideBySide(bands, [&](int band) {
         PageComposer::ComposeArea(*composedPage, *m_behind.Picture(), activePicture,
                                   *m_front.Picture(), RowBand(area, band, bands));

@@ -37,8 +37,8 @@ struct PaintResult {
 // same layers, or clear ones added, cost nothing; a layer arriving or leaving beside the active
 // one costs one layer; any other change composes that cache alone again, from its last
 // checkpoint before the change, where the view shows the page, in bands of rows side by side.
-// The canvas's stale mark (pixels of a layer other than
-// the active one changed: undo, a merge, a loaded page) makes all three again.
+// The canvas's stale mark (pixels of a layer other than the active one changed: undo, a merge, a
+// loaded page) makes all three again.
 class ViewRenderer {
 public:
     ViewRenderer(Canvas& canvas, const ViewGeometry& geometry);

@@ -10,17 +10,6 @@ int ByteOf(std::uint32_t pixel, int index) {
     return static_cast<int>((pixel >> (8 * index)) & 0xFF);
 }
 
-std::uint32_t Over(std::uint32_t destination, std::uint32_t source) {
-    const int inverse = 255 - static_cast<int>(source >> 24);
-    std::uint32_t out = 0;
-    for (int c = 0; c < 4; ++c) {
-        const int t = ByteOf(destination, c) * inverse + 128;
-        const int sum = ByteOf(source, c) + ((t + (t >> 8)) >> 8);
-        out |= static_cast<std::uint32_t>(sum > 255 ? 255 : sum) << (8 * c);
-    }
-    return out;
-}
-
 // Over opaque white the rounding is exact: each channel becomes s + 255 - source alpha.
 std::uint32_t OverWhite(std::uint32_t source) {
     const int inverse = 255 - static_cast<int>(source >> 24);
@@ -39,10 +28,10 @@ void ComposeRowScalar(std::uint32_t* out, const std::uint32_t* behind, const std
     for (int i = 0; i < n; ++i) {
         std::uint32_t pixel = OverWhite(behind[i]);
         if (active != nullptr && active[i] != 0) {
-            pixel = Over(pixel, active[i]);
+            pixel = PremultipliedOver(pixel, active[i]);
         }
         if (front[i] != 0) {
-            pixel = Over(pixel, front[i]);
+            pixel = PremultipliedOver(pixel, front[i]);
         }
         out[i] = pixel;
     }
