@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QLabel>
+#include <QPointer>
 
 namespace tv {
 
@@ -15,6 +16,16 @@ public:
 
     // Shows the tip below and right of the screen point, as the desktop's tips sit.
     void ShowNear(QPoint screenPoint);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    void PassOn(QMouseEvent* event);
+
+    // The widget beneath the tip that takes the press and its release.
+    QPointer<QWidget> m_beneath;
 };
 
 }  // namespace tv

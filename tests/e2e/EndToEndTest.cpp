@@ -430,6 +430,12 @@ protected:
         Xdotool({"mousemove", "--sync", QString::number(point.x()), QString::number(point.y())});
         Xdotool({"click", "1"});
     }
+    // The pointer arrives and presses at once, before the program has seen it move: what a quick
+    // hand does, and what a loaded machine makes of any click.
+    void QuickClick(QPoint point) {
+        Xdotool({"mousemove", "--sync", QString::number(point.x()), QString::number(point.y()),
+                 "click", "1"});
+    }
     static bool WaitFor(const std::function<bool()>& condition, qint64 timeout = 10000) {
         QElapsedTimer timer;
         timer.start();
@@ -1053,8 +1059,8 @@ TEST_F(EndToEndTest, ThePaletteAtTheRightPressArmsAZoomThatItsInformationBoxFoll
 // Under a window manager a tool window's frame is added after the window is first shown; the
 // palette and the file/edit menu are fitted again then, so that even the first ones are 170 x 130
 // and 110 x 130 with their frames and show all their buttons. The palette comes up with the
-// pointer on Move, whose tip then lies over the File/Edit button next to it: a quick click there
-// still reaches the button.
+// pointer on Color Sampler, whose tip then lies over the File/Edit button below and right of it:
+// a click there, made before the program has seen the pointer leave, still reaches the button.
 TEST_F(EndToEndTest, UnderAWindowManagerThePaletteAndMenuAreWholeAndATipTakesNoClick) {
     QString window;
     QPoint page;
@@ -1077,7 +1083,7 @@ TEST_F(EndToEndTest, UnderAWindowManagerThePaletteAndMenuAreWholeAndATipTakesNoC
         return resting;
     })) << "the palette did not come to rest";
     const QPoint menuButton = placed.topLeft() + QPoint(130 + 10, 70 + 20);
-    Click(menuButton);
+    QuickClick(menuButton);
     const QString menu = WaitForWindow("^File/Edit Menu$");
     QString secondClick;
     if (menu.isEmpty()) {

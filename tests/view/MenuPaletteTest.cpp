@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QPushButton>
 #include <QTest>
 
 #include <array>
@@ -159,6 +160,27 @@ TEST_F(MenuPaletteTest, TheToolTipShowsWhileThePointerRestsOnAButtonAndGoesAtAPr
     ASSERT_TRUE(QTest::qWaitFor([&] { return tip.isVisible(); }, 2000));
     QTest::mousePress(zoom, Qt::LeftButton);
     EXPECT_FALSE(tip.isVisible()) << "the tip stays through a press";
+}
+
+// Under X a press made right after the pointer moved under a tip can still reach the tip: it
+// goes on, with its release, to the button beneath, and the tip goes.
+TEST_F(MenuPaletteTest, APressThatReachesATipClicksTheButtonBeneathIt) {
+    QWidget window;
+    auto* button = new QPushButton(QStringLiteral("Beneath"), &window);
+    button->setGeometry(0, 0, 120, 40);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    int clicks = 0;
+    QObject::connect(button, &QPushButton::clicked, [&clicks] { ++clicks; });
+    ToolTipWindow tip(QStringLiteral("Tip"), &window);
+    tip.ShowNear(button->mapToGlobal(QPoint(10, 10)) - QPoint(2, 16));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tip));
+
+    const QPoint onBoth(5, 5);
+    QTest::mousePress(&tip, Qt::LeftButton, {}, onBoth);
+    EXPECT_FALSE(tip.isVisible()) << "the tip stays through the press";
+    QTest::mouseRelease(&tip, Qt::LeftButton, {}, onBoth);
+    EXPECT_EQ(clicks, 1);
 }
 
 TEST_F(MenuPaletteTest, TheBoxesShowWhatTheyAreGiven) {
