@@ -99,6 +99,8 @@ void CLayerRenameDialog::EndWriting() {
         return;
     }
     m_writing = false;
+    // The samples are drawn when the pad paints; those it has not painted yet are drawn now.
+    canvas.GetStroke().FlushLabel();
     canvas.GetStroke().ReleaseLabel();
     update();
 }

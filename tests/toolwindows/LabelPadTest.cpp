@@ -196,6 +196,21 @@ TEST_F(RenameTest, ClearThenOkLeavesAWhiteLabelThatTheWindowShowsAndUndoBringsBa
     EXPECT_EQ(LabelPatch(0), kWhite);
 }
 
+// The pad draws what the pen queued when it paints; a stroke ended before the pad could paint
+// (a busy machine, a window not yet on the screen) is drawn all the same.
+TEST_F(RenameTest, AStrokeEndedBeforeThePadPaintedIsKept) {
+    Make({.layers = 2});
+    canvas.GetPenState().SetColor(kInk);
+    canvas.GetLabelAgent(0)->Clear(kWhite);
+    Rename([](QDialog& pad) {
+        pad.setUpdatesEnabled(false);
+        Scribble(pad);
+        pad.setUpdatesEnabled(true);
+        QTest::mouseClick(static_cast<CLayerRenameDialog&>(pad).GetOkButton(), Qt::LeftButton);
+    });
+    EXPECT_LT(RedOf(canvas.GetLayer(0)->GetLabel()->GetPixel(50, 32)), 128);
+}
+
 TEST_F(RenameTest, EscapeKeepsTheStrokesAsOkDoes) {
     const struct {
         const char* name;
